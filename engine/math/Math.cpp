@@ -10,7 +10,9 @@
 
 namespace engine {
 
-float Distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
+float Distance(Vec3 a, Vec3 b) {
+    return glm::length(a - b);
+}
 
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
     const Vec3 delta = to - from;
@@ -21,7 +23,9 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
 
 namespace {
 
-Quat AxisAngle(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+Quat AxisAngle(float degrees, Vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
 
 float Wrap360(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
@@ -55,7 +59,9 @@ Vec3 ToEuler(Quat q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+Quat Identity() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 Quat Slerp(Quat from, Quat to, float t) {
     if (glm::dot(from, to) < 0.0f) to = -to;

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-Transform& Behaviour::Transform() const { return _object->Transform(); }
+Transform& Behaviour::Transform() const {
+    return _object->Transform();
+}
 
-Scene& Behaviour::GetScene() const { return _object->GetScene(); }
+Scene& Behaviour::GetScene() const {
+    return _object->GetScene();
+}
 
 bool Behaviour::IsActiveAndEnabled() const {
     return _enabled && _life->alive && _object->ActiveInHierarchy();

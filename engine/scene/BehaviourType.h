@@ -59,8 +59,7 @@ template <class T>
 const BehaviourType& TypeOf() {
     static_assert(std::is_base_of_v<Behaviour, T>);
     static const BehaviourType type{
-        TypeName<T>(),
-        []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); },
+        TypeName<T>(), []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); },
         [](Behaviour& copy, const Behaviour& source, const CloneMap& map) {
             CopyFields(static_cast<T&>(copy), static_cast<const T&>(source), map);
         }};

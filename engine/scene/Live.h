@@ -17,14 +17,13 @@ struct LifeState {
 // access.
 template <class T>
 class Live {
-public:
+  public:
     Live() = default;
     Live(T& target) : _target(&target), _life(target.Life()) {}
     Live(T* target) : _target(target), _life(target ? target->Life() : nullptr) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Live(const Live<U>& other) : Live(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Live(const Live<U>& other) : Live(other.Get()) {}
 
     explicit operator bool() const { return _target != nullptr && _life->alive; }
     T* Get() const { return *this ? _target : nullptr; }
@@ -36,7 +35,7 @@ public:
     // The target even after it has been doomed; only the platform uses this, to remap clones.
     T* Raw() const { return _target; }
 
-private:
+  private:
     T& Checked() const {
         if (!*this) throw Misuse(TypeName<T>() + ": use of a destroyed or empty reference");
         return *_target;

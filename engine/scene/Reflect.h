@@ -15,25 +15,25 @@ struct FieldOptions {
 template <class T, class F>
 struct FieldInfo {
     std::string_view name;
-    F T::* member;
+    F T::*member;
     FieldOptions options;
 };
 
 template <class T, class F>
-constexpr FieldInfo<T, F> Field(std::string_view name, F T::* member, FieldOptions options = {}) {
+constexpr FieldInfo<T, F> Field(std::string_view name, F T::*member, FieldOptions options = {}) {
     return {name, member, options};
 }
 
 // What a type's `Validate` reports a broken rule to; the content loader turns it into a message
 // naming the file and the JSON pointer of the value.
 class ContentCheck {
-public:
+  public:
     virtual void Fail(std::string_view field, std::string_view message) = 0;
     void Require(bool holds, std::string_view field, std::string_view message) {
         if (!holds) Fail(field, message);
     }
 
-protected:
+  protected:
     ~ContentCheck() = default;
 };
 
@@ -43,7 +43,9 @@ protected:
 //     static constexpr auto Fields() { return std::tuple{engine::Field("_x", &T::_x)}; }
 struct Reflect {
     template <class T>
-    static constexpr bool HasFields = requires { T::Fields(); };
+    static constexpr bool HasFields = requires {
+        T::Fields();
+    };
 
     template <class T>
     static constexpr auto Fields() {
@@ -55,7 +57,9 @@ struct Reflect {
     }
 
     template <class T>
-    static constexpr bool HasConstruct = requires { &T::Construct; };
+    static constexpr bool HasConstruct = requires {
+        &T::Construct;
+    };
 
     template <class T>
     static constexpr auto ConstructMethod() {

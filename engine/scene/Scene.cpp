@@ -26,15 +26,27 @@ Scene::~Scene() {
     _roots.clear();
 }
 
-engine::Runtime& Scene::Runtime() const { return Service(_services.runtime, "runtime"); }
-const Clock& Scene::Time() const { return Service(_services.clock, "clock"); }
-const engine::Input& Scene::Input() const { return Service(_services.input, "input"); }
+engine::Runtime& Scene::Runtime() const {
+    return Service(_services.runtime, "runtime");
+}
+const Clock& Scene::Time() const {
+    return Service(_services.clock, "clock");
+}
+const engine::Input& Scene::Input() const {
+    return Service(_services.input, "input");
+}
 RoutineScheduler& Scene::Routines() const {
     return Service(_services.routines, "routine scheduler");
 }
-FrameScheduler& Scene::Frames() const { return Service(_services.frames, "frame scheduler"); }
-DelayScheduler& Scene::Delays() const { return Service(_services.delays, "delay scheduler"); }
-di::Container& Scene::Container() const { return Service(_services.container, "container"); }
+FrameScheduler& Scene::Frames() const {
+    return Service(_services.frames, "frame scheduler");
+}
+DelayScheduler& Scene::Delays() const {
+    return Service(_services.delays, "delay scheduler");
+}
+di::Container& Scene::Container() const {
+    return Service(_services.container, "container");
+}
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(*this, std::move(name));
@@ -66,8 +78,7 @@ void Scene::Awaken() {
 }
 
 void Scene::Introduce(SceneObject& object) {
-    if (!CallbacksHeld() && object.Alive() && object.ActiveInHierarchy())
-        DeliverActivation(object);
+    if (!CallbacksHeld() && object.Alive() && object.ActiveInHierarchy()) DeliverActivation(object);
 }
 
 void Scene::RegisterBehaviour(Behaviour& behaviour) {

@@ -37,7 +37,7 @@ struct SceneServices {
 // phases. Changes made while a phase walks its lists are safe: added behaviours first run in
 // the next pass, and destruction is deferred to the end of the frame.
 class Scene {
-public:
+  public:
     explicit Scene(int index = -1);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -73,13 +73,13 @@ public:
     // While held, new objects and behaviours get no callbacks; cloning holds them until the
     // copy is complete.
     class Hold {
-    public:
+      public:
         explicit Hold(Scene& scene) : _scene(scene), _was(scene._holding) { scene._holding = true; }
         ~Hold() { _scene._holding = _was; }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
-    private:
+      private:
         Scene& _scene;
         bool _was;
     };
@@ -98,7 +98,7 @@ public:
 
     void AddListener(ObjectListener& listener) { _listeners.push_back(&listener); }
 
-private:
+  private:
     friend class SceneObject;
     friend class Behaviour;
 

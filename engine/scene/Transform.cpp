@@ -18,8 +18,12 @@ Mat4 Transform::LocalToWorld() const {
     return parent ? parent->LocalToWorld() * local : local;
 }
 
-Vec3 Transform::LocalEuler() const { return ToEuler(_localRotation); }
-void Transform::SetLocalEuler(Vec3 degrees) { _localRotation = FromEuler(degrees); }
+Vec3 Transform::LocalEuler() const {
+    return ToEuler(_localRotation);
+}
+void Transform::SetLocalEuler(Vec3 degrees) {
+    _localRotation = FromEuler(degrees);
+}
 
 Vec3 Transform::Position() const {
     const Transform* parent = ParentTransform();
@@ -43,10 +47,18 @@ void Transform::SetRotation(Quat rotation) {
     _localRotation = parent ? glm::inverse(parent->Rotation()) * rotation : rotation;
 }
 
-Vec3 Transform::Euler() const { return ToEuler(Rotation()); }
-void Transform::SetEuler(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
+Vec3 Transform::Euler() const {
+    return ToEuler(Rotation());
+}
+void Transform::SetEuler(Vec3 degrees) {
+    SetRotation(FromEuler(degrees));
+}
 
-Vec3 Transform::Up() const { return Rotation() * Vec3(0.0f, 1.0f, 0.0f); }
-Vec3 Transform::Forward() const { return Rotation() * Vec3(0.0f, 0.0f, -1.0f); }
+Vec3 Transform::Up() const {
+    return Rotation() * Vec3(0.0f, 1.0f, 0.0f);
+}
+Vec3 Transform::Forward() const {
+    return Rotation() * Vec3(0.0f, 0.0f, -1.0f);
+}
 
 }  // namespace engine
