@@ -21,7 +21,7 @@ namespace engine {
 // A routine stops (its frame is destroyed) when its behaviour's object is deactivated or
 // destroyed, and when the scene unloads.
 class [[nodiscard]] Routine {
-  public:
+public:
     struct promise_type {
         // A routine is a member of a behaviour: the promise learns its owner from the object
         // argument. (GCC 12 hands member coroutines `this` as a pointer, others `*this`.)
@@ -62,7 +62,7 @@ class [[nodiscard]] Routine {
     // Used by Behaviour::StartRoutine.
     void StartOn(Behaviour& behaviour) &&;
 
-  private:
+private:
     explicit Routine(std::coroutine_handle<promise_type> handle) : _handle(handle) {}
 
     std::coroutine_handle<promise_type> _handle;

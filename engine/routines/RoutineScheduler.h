@@ -14,7 +14,7 @@ class SceneObject;
 
 // The step routines of one scene. The runtime resumes those whose wait has elapsed once a frame.
 class RoutineScheduler : public ObjectListener {
-  public:
+public:
     explicit RoutineScheduler(const Clock& clock) : _clock(clock) {}
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -32,7 +32,7 @@ class RoutineScheduler : public ObjectListener {
     void OnObjectDeactivated(SceneObject& object) override { StopFor(object); }
     void OnObjectDestroyed(SceneObject& object) override { StopFor(object); }
 
-  private:
+private:
     struct Entry {
         std::coroutine_handle<Routine::promise_type> handle;
         SceneObject* object;

@@ -19,7 +19,7 @@ struct BehaviourType;
 // - OnDisable when it is disabled, its object leaves active-in-hierarchy, or before destroy;
 // - OnDestroy when its destruction takes effect (only if it was ever created).
 class Behaviour {
-  public:
+public:
     Behaviour() = default;
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
@@ -43,7 +43,7 @@ class Behaviour {
         static_cast<R&&>(routine).StartOn(*this);
     }
 
-  protected:
+protected:
     virtual void OnCreate() {}
     virtual void OnStart() {}
     virtual void OnUpdate() {}
@@ -52,7 +52,7 @@ class Behaviour {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-  private:
+private:
     friend class SceneObject;
     friend class Scene;
 

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 class Cloner {
-  public:
+public:
     explicit Cloner(Scene& into) : _into(into), _hold(into) {}
 
     SceneObject& Copy(const SceneObject& source, SceneObject* parent) {
@@ -45,7 +45,7 @@ class Cloner {
         }
     }
 
-  private:
+private:
     Scene& _into;
     Scene::Hold _hold;
     CloneMap _map;

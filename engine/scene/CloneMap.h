@@ -13,7 +13,7 @@ class SceneObject;
 // Source-to-copy pairs of one cloning. A reference into the copied subtree is remapped to the
 // copy; a reference to anything outside it stays as it is.
 class CloneMap {
-  public:
+public:
     void Add(const SceneObject& source, SceneObject& copy) { _objects[&source] = &copy; }
 
     SceneObject* Remap(SceneObject* source) const;
@@ -29,7 +29,7 @@ class CloneMap {
         }
     }
 
-  private:
+private:
     std::unordered_map<const SceneObject*, SceneObject*> _objects;
 };
 

@@ -17,7 +17,7 @@ struct LifeState {
 // access.
 template <class T>
 class Live {
-  public:
+public:
     Live() = default;
     Live(T& target) : _target(&target), _life(target.Life()) {}
     Live(T* target) : _target(target), _life(target ? target->Life() : nullptr) {}
@@ -35,7 +35,7 @@ class Live {
     // The target even after it has been doomed; only the platform uses this, to remap clones.
     T* Raw() const { return _target; }
 
-  private:
+private:
     T& Checked() const {
         if (!*this) throw Misuse(TypeName<T>() + ": use of a destroyed or empty reference");
         return *_target;

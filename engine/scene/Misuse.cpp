@@ -12,7 +12,10 @@ std::string TypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    const std::string full = status == 0 ? demangled.get() : type.name();
+    std::string full = status == 0 ? demangled.get() : type.name();
+    const std::string anonymous = "(anonymous namespace)::";
+    for (auto at = full.find(anonymous); at != std::string::npos; at = full.find(anonymous))
+        full.erase(at, anonymous.size());
     // Drop namespace qualifiers (lower-case by convention), keep class nesting.
     std::string name;
     std::size_t segment = 0;

@@ -2,13 +2,14 @@
 
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace engine {
 
 // The platform's report of misuse by the caller (an undeclared event, a missing registration, an
 // operation through a destroyed reference). It says what was wrong and how to mend it.
 class Misuse : public std::logic_error {
-  public:
+public:
     explicit Misuse(const std::string& what) : std::logic_error(what) {}
 };
 

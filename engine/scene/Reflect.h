@@ -27,13 +27,13 @@ constexpr FieldInfo<T, F> Field(std::string_view name, F T::*member, FieldOption
 // What a type's `Validate` reports a broken rule to; the content loader turns it into a message
 // naming the file and the JSON pointer of the value.
 class ContentCheck {
-  public:
+public:
     virtual void Fail(std::string_view field, std::string_view message) = 0;
     void Require(bool holds, std::string_view field, std::string_view message) {
         if (!holds) Fail(field, message);
     }
 
-  protected:
+protected:
     ~ContentCheck() = default;
 };
 

@@ -13,6 +13,7 @@ class DelayScheduler;
 class FrameScheduler;
 class Input;
 class ObjectListener;
+class PointerTargets;
 class RoutineScheduler;
 class Runtime;
 class SceneObject;
@@ -31,13 +32,14 @@ struct SceneServices {
     FrameScheduler* frames = nullptr;
     DelayScheduler* delays = nullptr;
     di::Container* container = nullptr;
+    const PointerTargets* pointerTargets = nullptr;  // the interface event system, if any
 };
 
 // One loaded scene: it owns its objects and runs their behaviours' callbacks in the frame's
 // phases. Changes made while a phase walks its lists are safe: added behaviours first run in
 // the next pass, and destruction is deferred to the end of the frame.
 class Scene {
-  public:
+public:
     explicit Scene(int index = -1);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -55,6 +57,7 @@ class Scene {
     DelayScheduler& Delays() const;
     di::Container& Container() const;
     bool HasContainer() const { return _services.container != nullptr; }
+    const PointerTargets* InterfaceEvents() const { return _services.pointerTargets; }
 
     // A new active object, the last child of `parent` (or the last top-level object). Its
     // callbacks run only once both it and the scene are awake; see `Introduce`.
@@ -73,13 +76,13 @@ class Scene {
     // While held, new objects and behaviours get no callbacks; cloning holds them until the
     // copy is complete.
     class Hold {
-      public:
+    public:
         explicit Hold(Scene& scene) : _scene(scene), _was(scene._holding) { scene._holding = true; }
         ~Hold() { _scene._holding = _was; }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
-      private:
+    private:
         Scene& _scene;
         bool _was;
     };
@@ -98,7 +101,7 @@ class Scene {
 
     void AddListener(ObjectListener& listener) { _listeners.push_back(&listener); }
 
-  private:
+private:
     friend class SceneObject;
     friend class Behaviour;
 

@@ -18,7 +18,7 @@ class Scene;
 // are made through their scene (`Scene::CreateObject`, cloning, content) and destroyed through
 // `Scene::Destroy`, which takes effect at the end of the frame.
 class SceneObject {
-  public:
+public:
     SceneObject(Scene& scene, std::string name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -91,7 +91,7 @@ class SceneObject {
     std::shared_ptr<const LifeState> Life() const { return _life; }
     bool Alive() const { return _life->alive; }
 
-  private:
+private:
     friend class Scene;
     friend class Behaviour;
 

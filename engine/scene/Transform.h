@@ -12,7 +12,7 @@ class SceneObject;
 // values are derived through the parent chain. Setting a world value stores the matching local
 // one, so children follow their parent's later moves.
 class Transform {
-  public:
+public:
     explicit Transform(SceneObject& owner) : _owner(owner) {}
 
     SceneObject& Object() const { return _owner; }
@@ -39,7 +39,7 @@ class Transform {
 
     Mat4 LocalToWorld() const;
 
-  private:
+private:
     const Transform* ParentTransform() const;
 
     SceneObject& _owner;

@@ -7,7 +7,7 @@ namespace engine {
 // Game time of one run. Time is summed in double: a float sum of 1/60 s frames lands waits a
 // frame late (2 s would take 121 frames).
 class Clock {
-  public:
+public:
     // Starts frame `Frame() + 1` lasting `seconds` of scaled time.
     void Advance(float seconds) {
         _delta = seconds;
@@ -19,7 +19,7 @@ class Clock {
     float DeltaTime() const { return _delta; }
     std::uint64_t Frame() const { return _frame; }
 
-  private:
+private:
     double _now = 0.0;
     float _delta = 0.0f;
     std::uint64_t _frame = 0;
@@ -29,7 +29,7 @@ class Clock {
 // which the wait began never counts, and the wait ends in the first later frame whose summed
 // durations reach its length, within a tolerance of 1e-6 s.
 class Deadline {
-  public:
+public:
     static constexpr double Tolerance = 1e-6;
 
     Deadline() = default;
@@ -44,7 +44,7 @@ class Deadline {
     }
     double Seconds() const { return _seconds; }
 
-  private:
+private:
     std::uint64_t _startFrame = 0;
     double _startTime = 0.0;
     double _seconds = 0.0;

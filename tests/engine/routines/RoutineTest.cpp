@@ -19,7 +19,7 @@ struct Counted {
 };
 
 class Stepper : public Behaviour {
-  public:
+public:
     std::vector<std::string> steps;
     std::vector<std::uint64_t> frames;
 
@@ -50,7 +50,7 @@ class Stepper : public Behaviour {
 };
 
 class RoutineTest : public testing::Test {
-  protected:
+protected:
     RoutineTest() {
         scene.SetServices({.clock = &clock, .routines = &routines});
         scene.AddListener(routines);

@@ -11,7 +11,7 @@ class Marker : public Behaviour {};
 
 // A behaviour with authored fields, some pointing inside its own subtree.
 class Holder : public Behaviour {
-  public:
+public:
     Live<SceneObject> target;
     Live<Marker> marker;
     std::vector<Live<SceneObject>> list;
@@ -19,10 +19,10 @@ class Holder : public Behaviour {
     int runtimeOnly = 0;  // not authored: a clone starts from the default
     int created = 0;
 
-  protected:
+protected:
     void OnCreate() override { ++created; }
 
-  private:
+private:
     friend struct engine::Reflect;
     static constexpr auto Fields() {
         return std::tuple{Field("target", &Holder::target), Field("marker", &Holder::marker),

@@ -14,12 +14,12 @@ using Log = std::vector<std::string>;
 
 // Records every callback as "name:Callback".
 class Recorder : public Behaviour {
-  public:
+public:
     Recorder() = default;
     Recorder(Log& log, std::string name) : _log(&log), _name(std::move(name)) {}
     std::function<void(Recorder&)> onCreate;
 
-  protected:
+protected:
     void OnCreate() override {
         Record("Create");
         if (onCreate) onCreate(*this);
@@ -31,7 +31,7 @@ class Recorder : public Behaviour {
     void OnDisable() override { Record("Disable"); }
     void OnDestroy() override { Record("Destroy"); }
 
-  private:
+private:
     void Record(const char* what) { _log->push_back(_name + ":" + what); }
 
     Log* _log = nullptr;
@@ -39,7 +39,7 @@ class Recorder : public Behaviour {
 };
 
 class LifecycleTest : public testing::Test {
-  protected:
+protected:
     Recorder& Add(SceneObject& object, const std::string& name) {
         return object.Add<Recorder>(log, name);
     }

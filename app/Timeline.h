@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Runtime;
+}
+
+namespace knitting {
+
+// Writes the game's timeline, one JSON object a line for every change the game makes:
+// {"frame":12,"t":0.2,"scene":1,"what":"phase","value":"KNIT"}.
+class Timeline {
+public:
+    Timeline(engine::Runtime& runtime, std::ostream& out);
+
+    // Follows every scene the runtime loads and every save of the stored settings.
+    void Attach();
+
+    // `value` is written as given: a JSON string (quoted) or number. `extra` is written after it
+    // (for example `,"payload":{...}`).
+    void Write(std::string_view what, const std::string& value, const std::string& extra = {});
+
+private:
+    engine::Runtime& _runtime;
+    std::ostream& _out;
+};
+
+std::string Quoted(std::string_view text);
+
+}  // namespace knitting

@@ -1,0 +1,140 @@
+// knitting: plays the game headless from its content folder.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Timeline.h"
+#include "engine/content/Content.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Misuse.h"
+#include "engine/storage/StoredSettings.h"
+#include "engine/time/Clock.h"
+#include "game/wiring/GameTypes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int BadUsage = 2;
+
+struct Options {
+    std::string content;
+    std::string settings;
+    std::optional<double> seconds;
+    std::string script;
+    std::string screen = "1080x1920";
+    std::string timeline;
+};
+
+// The content folder installed beside the program, or the project's own when run from a build
+// folder inside it, or ./content.
+fs::path DefaultContent() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path installed = program.parent_path().parent_path() / "share/knitting/content";
+        if (fs::exists(installed / "content.json")) return installed;
+        for (fs::path folder = program.parent_path();
+             !folder.empty() && folder != folder.root_path(); folder = folder.parent_path())
+            if (fs::exists(folder / "content" / "content.json")) return folder / "content";
+    }
+    return "content";
+}
+
+fs::path DefaultSettings() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const fs::path base = dataHome && *dataHome ? fs::path(dataHome)
+                          : home && *home       ? fs::path(home) / ".local/share"
+                                                : fs::path(".");
+    return base / "knitting" / "settings.json";
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "knitting: " << message << "\n";
+    return BadUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App app{"Plays the knitting game headless at 60 frames per second.", "knitting"};
+    app.add_option("--content", options.content, "content folder (default: the installed one)");
+    app.add_option("--settings", options.settings,
+                   "stored settings file (default: $XDG_DATA_HOME/knitting/settings.json)");
+    app.add_option("--seconds", options.seconds,
+                   "seconds of game time to run (default: until the script ends, plus 1 s)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--script", options.script, "replay scripted input from this file");
+    app.add_option("--screen", options.screen, "screen size in pixels, WxH (default 1080x1920)");
+    app.add_option("--timeline", options.timeline,
+                   "write the timeline to this file, - for standard output");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        return Fail(error.what());
+    }
+
+    std::smatch size;
+    if (!std::regex_match(options.screen, size, std::regex(R"(([1-9]\d{0,4})x([1-9]\d{0,4}))")))
+        return Fail("--screen: expected WxH in pixels, such as 1080x1920, not '" + options.screen +
+                    "'");
+
+    std::optional<engine::ScriptedInput> script;
+    engine::TypeRegistry types;
+    knitting::RegisterGameTypes(types);
+    std::optional<engine::Content> content;
+    try {
+        if (!options.script.empty()) script = engine::ScriptedInput::Load(options.script);
+        content = engine::Content::Load(
+            options.content.empty() ? DefaultContent() : fs::path(options.content), types);
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+
+    engine::StoredSettings settings = engine::StoredSettings::Open(
+        options.settings.empty() ? DefaultSettings() : fs::path(options.settings));
+
+    std::ofstream timelineFile;
+    std::ostream* timelineOut = nullptr;
+    if (options.timeline == "-") {
+        timelineOut = &std::cout;
+    } else if (!options.timeline.empty()) {
+        timelineFile.open(options.timeline);
+        if (!timelineFile) return Fail("--timeline: cannot write '" + options.timeline + "'");
+        timelineOut = &timelineFile;
+    }
+
+    try {
+        engine::Runtime runtime(*content, types, settings);
+        runtime.SetScreenSize(std::stoi(size[1]), std::stoi(size[2]));
+        if (script) runtime.SetInputSource(&*script);
+        std::unique_ptr<knitting::Timeline> timeline;
+        if (timelineOut) {
+            timeline = std::make_unique<knitting::Timeline>(runtime, *timelineOut);
+            timeline->Attach();
+        }
+        const double seconds = options.seconds ? *options.seconds
+                               : script        ? script->Duration(1.0f / 60.0f) + 1.0
+                                               : 1.0;
+        runtime.Start();
+        while (runtime.Time().Now() < seconds - engine::Deadline::Tolerance) runtime.Step();
+    } catch (const std::exception& error) {
+        std::cerr << "knitting: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
