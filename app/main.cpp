@@ -33,7 +33,7 @@ struct Options {
     std::optional<double> seconds;
     std::string script;
     std::string screen = "1080x1920";
-    std::string timeline;
+    std::string timeline = "-";
 };
 
 // The content folder installed beside the program, or the project's own when run from a build
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.script, "replay scripted input from this file");
     app.add_option("--screen", options.screen, "screen size in pixels, WxH (default 1080x1920)");
     app.add_option("--timeline", options.timeline,
-                   "write the timeline to this file, - for standard output");
+                   "write the timeline to this file (default -, standard output)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

@@ -3,7 +3,7 @@
 #include "engine/di/Container.h"
 #include "engine/di/TickManager.h"
 #include "engine/reactive/Unit.h"
-#include "tests/engine/reactive/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 namespace engine::di {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/reactive/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 // The records sit in a named namespace, as the game's do, so that messages name them plainly.
 namespace engine::event_records {

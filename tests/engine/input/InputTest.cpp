@@ -11,25 +11,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/Misuse.h"
 #include "engine/time/Clock.h"
-
-// Counts heap allocations while a test asks it to, to show that a frame of input allocates
-// nothing.
-namespace {
-bool countingAllocations = false;
-int allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (countingAllocations) ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "tests/support/HeapCounter.h"
 
 namespace engine {
 namespace {
@@ -160,11 +142,9 @@ TEST_F(InputTest, AFrameOfScriptedInputAllocatesNothing) {
     ScriptedInput script = ScriptedInput::Parse(
         "press 10 10\nframes 5\nmove 20 20\nwait 0.2\nrelease\nhold 5 5 0.1\ntap 1 1\n", "s.txt");
     input.SetSource(&script);
-    allocations = 0;
-    countingAllocations = true;
+    const testing_support::HeapCounter heap;
     for (int i = 0; i < 120; ++i) Frame();
-    countingAllocations = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(heap.Allocations(), 0u);
     EXPECT_TRUE(script.Finished());
 }
 

@@ -17,7 +17,7 @@
 #include "engine/reactive/Subject.h"
 #include "engine/time/Clock.h"
 #include "tests/engine/reactive/Counted.h"
-#include "tests/engine/reactive/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/reactive/Counted.h"
-#include "tests/engine/reactive/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 namespace engine {
 namespace {

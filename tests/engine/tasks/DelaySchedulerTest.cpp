@@ -13,25 +13,7 @@
 
 #include "TaskHarness.h"
 #include "engine/tasks/CancellationSource.h"
-
-namespace {
-
-// Every allocation of the test program, to show which paths allocate nothing.
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "tests/support/HeapCounter.h"
 
 namespace engine {
 namespace {
@@ -307,17 +289,17 @@ TEST_F(DelaySchedulerTest, AdvancingFromAContinuationIsAReportedMisuse) {
 }
 
 TEST_F(DelaySchedulerTest, AdvanceAllocatesNothingWhileNoWaitIsDue) {
-    std::size_t before = allocations;
+    const testing_support::HeapCounter idle;
     loop.Frames(10);
-    EXPECT_EQ(allocations, before) << "with nothing pending";
+    EXPECT_EQ(idle.Allocations(), 0u) << "with nothing pending";
 
     std::vector<Task<int>> tasks;
     for (int i = 0; i < 8; ++i) tasks.push_back(loop.delays.Delay([i] { return i; }, 10.0f));
     CancellationSource source;
     Task<int> withToken = loop.delays.Delay([] { return 0; }, 10.0f, source.Token());
-    before = allocations;
+    const testing_support::HeapCounter pending;
     loop.Frames(60);
-    EXPECT_EQ(allocations, before) << "with waits pending and none due";
+    EXPECT_EQ(pending.Allocations(), 0u) << "with waits pending and none due";
 }
 
 }  // namespace
