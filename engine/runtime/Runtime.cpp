@@ -53,7 +53,8 @@ public:
                            .routines = &routines,
                            .frames = &frames,
                            .delays = &delays,
-                           .container = container.get()});
+                           .container = container.get(),
+                           .screen = &runtime._screen});
         scene.AddListener(routines);
     }
 
@@ -123,8 +124,7 @@ void Runtime::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0)
         throw Misuse("the screen must have a positive size, not " + std::to_string(width) + "x" +
                      std::to_string(height));
-    _screenWidth = width;
-    _screenHeight = height;
+    _screen = {width, height};
 }
 
 void Runtime::OnSceneLoaded(std::function<void(Scene&)> observer) {

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
 
 class Content;
 class InputSource;
-class Scene;
 class StoredSettings;
 class TypeRegistry;
 
@@ -52,8 +52,8 @@ public:
 
     // The screen in pixels; (0, 0) is its bottom left corner.
     void SetScreenSize(int width, int height);
-    int ScreenWidth() const { return _screenWidth; }
-    int ScreenHeight() const { return _screenHeight; }
+    int ScreenWidth() const { return _screen.width; }
+    int ScreenHeight() const { return _screen.height; }
 
     const Clock& Time() const { return _clock; }
     engine::Input& Input() { return _input; }
@@ -78,8 +78,7 @@ private:
     std::unique_ptr<Loaded> _loaded;
     int _pendingLoad = -1;
     int _targetFrameRate = 60;
-    int _screenWidth = 1080;
-    int _screenHeight = 1920;
+    ScreenSize _screen;
     std::vector<std::function<void(Scene&)>> _sceneObservers;
 };
 

@@ -18,9 +18,20 @@ class RoutineScheduler;
 class Runtime;
 class SceneObject;
 
+class StateMachineScheduler;
+
 namespace di {
 class Container;
 }
+namespace motion {
+class AnimationScheduler;
+}
+
+// The screen in pixels; (0, 0) is its bottom left corner.
+struct ScreenSize {
+    int width = 1080;
+    int height = 1920;
+};
 
 // The services of the running game that a scene hands its behaviours and components. The
 // runtime fills them in for a loaded scene; a scene used only to hold content has none.
@@ -33,6 +44,9 @@ struct SceneServices {
     DelayScheduler* delays = nullptr;
     di::Container* container = nullptr;
     const PointerTargets* pointerTargets = nullptr;  // the interface event system, if any
+    motion::AnimationScheduler* animations = nullptr;
+    StateMachineScheduler* stateMachines = nullptr;
+    const ScreenSize* screen = nullptr;
 };
 
 // One loaded scene: it owns its objects and runs their behaviours' callbacks in the frame's
@@ -56,6 +70,9 @@ public:
     FrameScheduler& Frames() const;
     DelayScheduler& Delays() const;
     di::Container& Container() const;
+    motion::AnimationScheduler& Animations() const;
+    StateMachineScheduler& StateMachines() const;
+    const ScreenSize& Screen() const;
     bool HasContainer() const { return _services.container != nullptr; }
     const PointerTargets* InterfaceEvents() const { return _services.pointerTargets; }
 
