@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Autoplay.h"
 #include "app/Timeline.h"
 #include "engine/content/Content.h"
 #include "engine/content/TypeRegistry.h"
@@ -34,7 +35,11 @@ struct Options {
     std::string script;
     std::string screen = "1080x1920";
     std::string timeline = "-";
+    bool autoplay = false;
 };
+
+// An autoplayed level that has not finished after this long is stuck.
+constexpr double AutoplayLimitSeconds = 600.0;
 
 // The content folder installed beside the program, or the project's own when run from a build
 // folder inside it, or ./content.
@@ -78,6 +83,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--script", options.script, "replay scripted input from this file");
     app.add_option("--screen", options.screen, "screen size in pixels, WxH (default 1080x1920)");
+    app.add_flag("--autoplay", options.autoplay,
+                 "play the current level as a player would, by touches, to the finish");
     app.add_option("--timeline", options.timeline,
                    "write the timeline to this file (default -, standard output)");
     try {
@@ -88,6 +95,8 @@ int main(int argc, char** argv) {
         return Fail(error.what());
     }
 
+    if (options.autoplay && !options.script.empty())
+        return Fail("--autoplay and --script both give the input; choose one");
     std::smatch size;
     if (!std::regex_match(options.screen, size, std::regex(R"(([1-9]\d{0,4})x([1-9]\d{0,4}))")))
         return Fail("--screen: expected WxH in pixels, such as 1080x1920, not '" + options.screen +
@@ -121,7 +130,13 @@ int main(int argc, char** argv) {
     try {
         engine::Runtime runtime(*content, types, settings);
         runtime.SetScreenSize(std::stoi(size[1]), std::stoi(size[2]));
-        if (script) runtime.SetInputSource(&*script);
+        std::optional<knitting::Autoplay> autoplay;
+        if (options.autoplay) {
+            autoplay.emplace(runtime);
+            runtime.SetInputSource(&*autoplay);
+        } else if (script) {
+            runtime.SetInputSource(&*script);
+        }
         std::unique_ptr<knitting::Timeline> timeline;
         if (timelineOut) {
             timeline = std::make_unique<knitting::Timeline>(runtime, *timelineOut);
@@ -131,7 +146,20 @@ int main(int argc, char** argv) {
                                : script        ? script->Duration(1.0f / 60.0f) + 1.0
                                                : 1.0;
         runtime.Start();
-        while (runtime.Time().Now() < seconds - engine::Deadline::Tolerance) runtime.Step();
+        if (autoplay && !options.seconds) {
+            while (!autoplay->Finished()) {
+                if (runtime.Time().Now() > AutoplayLimitSeconds) {
+                    std::cerr << "knitting: the autoplayed level did not finish in "
+                              << AutoplayLimitSeconds << " s\n";
+                    return 1;
+                }
+                runtime.Step();
+            }
+            const double end = runtime.Time().Now() + 1.0;
+            while (runtime.Time().Now() < end - engine::Deadline::Tolerance) runtime.Step();
+        } else {
+            while (runtime.Time().Now() < seconds - engine::Deadline::Tolerance) runtime.Step();
+        }
     } catch (const std::exception& error) {
         std::cerr << "knitting: " << error.what() << "\n";
         return 1;

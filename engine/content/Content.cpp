@@ -4,6 +4,7 @@
 #include "engine/content/Picture.h"
 #include "engine/content/Template.h"
 #include "engine/di/Installer.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Misuse.h"
 #include "engine/scene/Scene.h"
 
@@ -37,6 +38,11 @@ std::vector<di::Installer*> Content::AssetInstallers(int sceneIndex) const {
 const Picture* Content::FindPicture(std::string_view id) const {
     const auto found = _pictures.find(id);
     return found == _pictures.end() ? nullptr : found->second.get();
+}
+
+std::shared_ptr<Material> Content::FindMaterial(std::string_view id) const {
+    const auto found = _materials.find(id);
+    return found == _materials.end() ? nullptr : found->second;
 }
 
 const Template* Content::FindTemplate(std::string_view name) const {

@@ -13,6 +13,7 @@
 #include "engine/content/Picture.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -169,6 +170,9 @@ public:
     const Picture* FindPicture(std::string_view id) override {
         return _loader._content.FindPicture(id);
     }
+    std::shared_ptr<Material> FindMaterial(std::string_view id) override {
+        return _loader._content.FindMaterial(id);
+    }
     const Template* FindTemplate(std::string_view name) override {
         return _loader.FindTemplate(name);
     }
@@ -298,7 +302,7 @@ Content ContentLoader::Load() {
 }
 
 void ContentLoader::LoadSettings(File& manifest, const std::string& relative) {
-    static constexpr std::string_view keys[] = {"pictures", "installer"};
+    static constexpr std::string_view keys[] = {"pictures", "materials", "installer"};
     std::error_code error;
     if (relative.empty() || !std::filesystem::is_regular_file(_folder / relative, error))
         manifest.Reader().Fail(Pointer("/settings"), "no file " + Shown(relative));
@@ -319,6 +323,8 @@ void ContentLoader::LoadSettings(File& manifest, const std::string& relative) {
             reader.Fail(at, "repeated picture id '" + pictures[i] + "'");
     }
 
+    LoadMaterials(file);
+
     const auto installer = document.find("installer");
     if (installer == document.end()) return;
     const Pointer at("/installer");
@@ -328,6 +334,39 @@ void ContentLoader::LoadSettings(File& manifest, const std::string& relative) {
     const TypeRegistry::InstallerEntry* entry = _types.FindAssetInstaller(type);
     if (!entry) reader.Fail(at / "type", "unknown asset installer type '" + type + "'");
     _content._settingsInstaller = entry->read(reader, *installer, at);
+}
+
+// "materials": [{"id": "wool", "color": [r, g, b, a], "renderQueue": 2000}], the render queue
+// optional (the shader's own, 2000, when absent).
+void ContentLoader::LoadMaterials(File& settings) {
+    static constexpr std::string_view keys[] = {"id", "color", "renderQueue"};
+    FieldReader& reader = settings.Reader();
+    const Json& document = settings.Document();
+    const auto materials = document.find("materials");
+    if (materials == document.end()) return;
+    const Pointer list("/materials");
+    reader.RequireArray(*materials, list);
+    for (std::size_t i = 0; i < materials->size(); ++i) {
+        const Json& node = (*materials)[i];
+        const Pointer at = list / i;
+        reader.RequireObject(node, at);
+        reader.CheckKeys(node, at, keys, "a material");
+        std::string id;
+        Color color;
+        int renderQueue = -1;
+        reader.ReadKey(id, node, at, "id");
+        if (id.empty()) reader.Fail(at / "id", "a material id cannot be empty");
+        reader.ReadKey(color, node, at, "color");
+        if (reader.ReadKey(renderQueue, node, at, "renderQueue", optional) && renderQueue < -1)
+            reader.Fail(at / "renderQueue",
+                        "a render queue is -1 (the shader's own) or 0 and above, not " +
+                            std::to_string(renderQueue));
+        auto material = std::make_shared<Material>(id);
+        material->SetMainColor(color);
+        material->SetRenderQueue(renderQueue);
+        if (!_content._materials.emplace(id, std::move(material)).second)
+            reader.Fail(at / "id", "repeated material id '" + id + "'");
+    }
 }
 
 void ContentLoader::LoadScene(File& manifest, int index, const std::string& relative) {

@@ -13,11 +13,11 @@ namespace engine {
 
 class TypeRegistry;
 
-// Builds `Content` from a folder, in order: the manifest, the settings asset (pictures, then
-// its installer), each scene; a template when content first names it. Each file is read in two
-// passes, objects first and then the authored fields of their behaviours, so a reference may
-// name an object further down. The `Validate` rules of every value run last, once every
-// reference in the content resolves. The first problem throws ContentError.
+// Builds `Content` from a folder, in order: the manifest, the settings asset (pictures and
+// materials, then its installer), each scene; a template when content first names it. Each file is
+// read in two passes, objects first and then the authored fields of their behaviours, so a
+// reference may name an object further down. The `Validate` rules of every value run last, once
+// every reference in the content resolves. The first problem throws ContentError.
 class ContentLoader {
 public:
     ContentLoader(std::filesystem::path folder, const TypeRegistry& types);
@@ -35,6 +35,7 @@ private:
     };
 
     void LoadSettings(File& manifest, const std::string& relative);
+    void LoadMaterials(File& settings);
     void LoadScene(File& manifest, int index, const std::string& relative);
     const Template* FindTemplate(std::string_view name);
     void RunRules();

@@ -116,6 +116,13 @@ const Picture* FieldReader::ResolvePicture(const Json& node, const Pointer& at) 
     return picture;
 }
 
+std::shared_ptr<Material> FieldReader::ResolveMaterial(const Json& node, const Pointer& at) {
+    const std::string id = ReadString(node, at, "a material id");
+    std::shared_ptr<Material> material = _context.FindMaterial(id);
+    if (!material) Fail(at, "no material with id '" + id + "'");
+    return material;
+}
+
 const Template* FieldReader::ResolveTemplate(const Json& node, const Pointer& at) {
     const std::string name = ReadString(node, at, "a template name");
     const Template* found = _context.FindTemplate(name);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 
 namespace engine {
 
+class Material;
 struct Picture;
 class Template;
 
@@ -30,8 +32,8 @@ class Template;
 // that any problem is reported as one line naming the file and the place.
 //
 // Names of objects resolve against the objects of the file being read, which must all exist
-// before the first reference is read; names of pictures and templates resolve against the
-// content loaded so far.
+// before the first reference is read; names of pictures, materials and templates resolve
+// against the content loaded so far.
 class FieldReader {
 public:
     using Json = nlohmann::json;
@@ -45,6 +47,7 @@ public:
         // False for the settings asset, whose records outlive every scene.
         virtual bool HasObjects() const = 0;
         virtual const Picture* FindPicture(std::string_view id) = 0;
+        virtual std::shared_ptr<Material> FindMaterial(std::string_view id) = 0;
         // Loads the template on its first use. Null when there is no such template file; a
         // broken template file throws its own ContentError.
         virtual const Template* FindTemplate(std::string_view name) = 0;
@@ -106,6 +109,7 @@ private:
     SceneObject& ResolveObject(const Json& node, const Pointer& at, std::string_view expected,
                                std::string& id);
     const Picture* ResolvePicture(const Json& node, const Pointer& at);
+    std::shared_ptr<Material> ResolveMaterial(const Json& node, const Pointer& at);
     const Template* ResolveTemplate(const Json& node, const Pointer& at);
 
     std::string _file;
@@ -119,7 +123,8 @@ inline constexpr bool UnsupportedField = false;
 
 template <class F>
 inline constexpr bool IsReference =
-    IsLive<F>::value || std::is_same_v<F, const Picture*> || std::is_same_v<F, const Template*>;
+    IsLive<F>::value || std::is_same_v<F, const Picture*> || std::is_same_v<F, const Template*> ||
+    std::is_same_v<F, std::shared_ptr<Material>>;
 
 // Whether a value of type F can hold a reference to a scene object. Assets outlive every
 // scene, so their fields must not.
@@ -219,6 +224,8 @@ void FieldReader::Read(F& value, const Json& node, const Pointer& at, const Fiel
         value = ResolvePicture(node, at);
     } else if constexpr (std::is_same_v<F, const Template*>) {
         value = ResolveTemplate(node, at);
+    } else if constexpr (std::is_same_v<F, std::shared_ptr<Material>>) {
+        value = ResolveMaterial(node, at);
     } else if constexpr (IsVector<F>::value) {
         RequireArray(node, at);
         CheckCount(node, at, options.minCount);

@@ -10,6 +10,9 @@ class PhysicsBody : public Behaviour {
 public:
     Vec3 Velocity() const;
     void SetVelocity(Vec3 velocity);
+
+private:
+    Vec3 _velocity{0.0f};
 };
 
 }  // namespace engine

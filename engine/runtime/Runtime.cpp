@@ -4,7 +4,9 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/di/Container.h"
 #include "engine/di/Installer.h"
+#include "engine/motion/AnimationScheduler.h"
 #include "engine/reactive/FrameScheduler.h"
+#include "engine/render/StateMachineScheduler.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "engine/scene/Clone.h"
 #include "engine/scene/Misuse.h"
@@ -12,6 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/tasks/DelayScheduler.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -45,7 +48,12 @@ void Walk(SceneObject& object, const std::function<void(SceneObject&)>& visit) {
 class Runtime::Loaded {
 public:
     Loaded(Runtime& runtime, int index, bool withContainer)
-        : routines(runtime._clock), frames(runtime._clock), delays(runtime._clock), scene(index) {
+        : routines(runtime._clock),
+          frames(runtime._clock),
+          delays(runtime._clock),
+          stateMachines(runtime._clock),
+          animations(runtime._clock),
+          scene(index) {
         if (withContainer) container = std::make_unique<di::Container>();
         scene.SetServices({.runtime = &runtime,
                            .clock = &runtime._clock,
@@ -54,6 +62,9 @@ public:
                            .frames = &frames,
                            .delays = &delays,
                            .container = container.get(),
+                           .pointerTargets = &events,
+                           .animations = &animations,
+                           .stateMachines = &stateMachines,
                            .screen = &runtime._screen});
         scene.AddListener(routines);
     }
@@ -61,6 +72,9 @@ public:
     RoutineScheduler routines;
     FrameScheduler frames;
     DelayScheduler delays;
+    StateMachineScheduler stateMachines;
+    motion::AnimationScheduler animations;
+    EventSystem events;
     std::unique_ptr<di::Container> container;
     Scene scene;
 };
@@ -86,12 +100,15 @@ void Runtime::Step(float seconds) {
     _input.Sample(_clock);
     if (_loaded) {
         Scene& scene = _loaded->scene;
+        _loaded->events.Process(scene, _input);
         scene.RunStarts();
         scene.RunUpdates();
         _loaded->frames.Tick();
         if (_loaded->container) _loaded->container->Ticks().Tick();
         _loaded->routines.Resume();
         _loaded->delays.Advance();
+        _loaded->stateMachines.Advance();
+        _loaded->animations.Advance();
         scene.RunLateUpdates();
         scene.ApplyDestructions();
     }
@@ -140,6 +157,8 @@ void Runtime::Unload() {
     _loaded->routines.Clear();
     _loaded->frames.Clear();
     _loaded->delays.Clear();
+    _loaded->stateMachines.Clear();
+    _loaded->animations.Clear();
     _loaded.reset();
 }
 

@@ -24,8 +24,8 @@ class Container;
 //
 // One frame (`Step`) runs, in this order: game time; input; start callbacks; per-frame
 // callbacks; the per-frame and tick streams with due timers and delayed values; step routines
-// whose wait has elapsed; awaited delays; late per-frame callbacks; pending destructions; a
-// requested scene load.
+// whose wait has elapsed; awaited delays; animation state machines; value animations; late
+// per-frame callbacks; pending destructions; a requested scene load.
 class Runtime {
 public:
     Runtime(const Content& content, const TypeRegistry& types, StoredSettings& settings);

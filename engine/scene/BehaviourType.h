@@ -55,13 +55,18 @@ void CopyField(F& copy, const F& source, const CloneMap& map) {
     }
 }
 
+// A type whose clones need more than its authored fields (a renderer's own material) declares
+// `void CopyRuntimeState(const T& source)`; cloning calls it after the fields are copied.
 template <class T>
 const BehaviourType& TypeOf() {
     static_assert(std::is_base_of_v<Behaviour, T>);
     static const BehaviourType type{
         TypeName<T>(), []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); },
         [](Behaviour& copy, const Behaviour& source, const CloneMap& map) {
-            CopyFields(static_cast<T&>(copy), static_cast<const T&>(source), map);
+            T& to = static_cast<T&>(copy);
+            const T& from = static_cast<const T&>(source);
+            CopyFields(to, from, map);
+            if constexpr (requires { to.CopyRuntimeState(from); }) to.CopyRuntimeState(from);
         }};
     return type;
 }

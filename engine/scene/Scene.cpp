@@ -47,6 +47,15 @@ DelayScheduler& Scene::Delays() const {
 di::Container& Scene::Container() const {
     return Service(_services.container, "container");
 }
+motion::AnimationScheduler& Scene::Animations() const {
+    return Service(_services.animations, "value-animation scheduler");
+}
+StateMachineScheduler& Scene::StateMachines() const {
+    return Service(_services.stateMachines, "animation state machine scheduler");
+}
+const ScreenSize& Scene::Screen() const {
+    return Service(_services.screen, "screen");
+}
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(*this, std::move(name));

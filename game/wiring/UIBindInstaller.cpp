@@ -1,6 +1,9 @@
 #include "game/wiring/UIBindInstaller.h"
 
 #include "engine/di/Container.h"
+#include "engine/events/EventBus.h"
+#include "engine/scene/Scene.h"
+#include "game/state/GameObservables.h"
 
 namespace knitting {
 
@@ -9,7 +12,12 @@ void UIBindInstaller::InstallBindings(engine::di::Container& container) {
     InstallSettingsInstances(container);
 }
 
-void UIBindInstaller::InstallUIBindings(engine::di::Container&) {}
+void UIBindInstaller::InstallUIBindings(engine::di::Container& container) {
+    container.BindLifecycle<UIManager>();
+    container.BindLifecycle<ColorSelector>();
+    container.BindLifecycle<UIObjectController>();
+    container.BindLifecycle<MechanicIndicator>();
+}
 
 void UIBindInstaller::InstallSettingsInstances(engine::di::Container& container) {
     container.BindInstance(settings.UIBase);

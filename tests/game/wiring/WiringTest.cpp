@@ -44,6 +44,10 @@ TEST(WiringTest, TheGameSceneRegistersEachComponentAndRecordOnceInInstallerOrder
         {"GameObservables", Kind::Class},
         {"MechanicManager", Kind::Class},
         {"LevelSaveManager", Kind::Lifecycle},
+        {"UIManager", Kind::Lifecycle},
+        {"ColorSelector", Kind::Lifecycle},
+        {"UIObjectController", Kind::Lifecycle},
+        {"MechanicIndicator", Kind::Lifecycle},
         {"UIManager::BaseSettings", Kind::Instance},
         {"ColorSelector::UISettings", Kind::Instance},
         {"UIObjectController::UISettings", Kind::Instance},
@@ -68,6 +72,8 @@ TEST(WiringTest, EveryRegistrationIsOneSharedInstanceAndLifecycleOnlyOnesCannotB
     EXPECT_EQ(&game.Resolve<GameObservables>(), &game.Resolve<GameObservables>());
     EXPECT_EQ(&game.Resolve<engine::EventBus>(), &game.Resolve<engine::EventBus>());
     EXPECT_THROW(game.Resolve<LevelSaveManager>(), engine::Misuse);
+    EXPECT_THROW(game.Resolve<UIManager>(), engine::Misuse);
+    EXPECT_THROW(game.Resolve<ColorSelector>(), engine::Misuse);
 }
 
 TEST(WiringTest, TheReadyInstancesAreTheAuthoredRecordsOnEveryLoad) {

@@ -1,0 +1,169 @@
+#include "engine/render/AnimationStateMachine.h"
+
+#include <cmath>
+
+#include "engine/render/StateMachineScheduler.h"
+#include "engine/render/detail/MisuseReport.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+namespace {
+
+const std::string noState;
+
+}  // namespace
+
+void AnimationStateMachine::State::Validate(const State& state, ContentCheck& check) {
+    check.Require(state.name.empty() == false, "name", "a state needs a name");
+    check.Require(state.length > 0.0f, "length", "a state lasts longer than 0 seconds");
+    check.Require(!state.loop || state.next.empty(), "next",
+                  "a looping state never ends, so it cannot hand over to another");
+}
+
+void AnimationStateMachine::Layer::Validate(const Layer& layer, ContentCheck& check) {
+    for (std::size_t i = 0; i < layer.states.size(); ++i) {
+        const State& state = layer.states[i];
+        const std::string at = "states/" + std::to_string(i);
+        if (layer.Find(state.name) != static_cast<int>(i))
+            check.Fail(at + "/name",
+                       "repeated state '" + state.name + "' in layer '" + layer.name + "'");
+        if (!state.next.empty() && layer.Find(state.next) < 0)
+            check.Fail(at + "/next", "no state '" + state.next + "' in layer '" + layer.name + "'");
+    }
+}
+
+int AnimationStateMachine::Layer::Find(std::string_view state) const {
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == state) return static_cast<int>(i);
+    return -1;
+}
+
+void AnimationStateMachine::Play(std::string_view state, int layer, float normalizedTime) {
+    int layerIndex = -1;
+    int stateIndex = -1;
+    if (layer == -1) {
+        for (std::size_t i = 0; i < _layers.size() && stateIndex < 0; ++i) {
+            stateIndex = _layers[i].Find(state);
+            layerIndex = static_cast<int>(i);
+        }
+    } else if (CheckLayer(layer, "play a state on")) {
+        layerIndex = layer;
+        stateIndex = _layers[static_cast<std::size_t>(layer)].Find(state);
+    } else {
+        return;
+    }
+    if (stateIndex < 0) {
+        std::string where = layer == -1 ? " on any layer" : " on layer " + std::to_string(layer);
+        detail::ReportMisuse("the animation state machine on '" + Object().Name() +
+                             "' has no state '" + std::string(state) + "'" + where);
+        return;
+    }
+    if (std::isnan(normalizedTime) || normalizedTime == std::numeric_limits<float>::infinity()) {
+        detail::ReportMisuse("the animation state machine on '" + Object().Name() +
+                             "' cannot play '" + std::string(state) + "' from normalised time " +
+                             std::to_string(normalizedTime));
+        return;
+    }
+    const bool noStartTime = normalizedTime == NoStartTime;
+    if (noStartTime && ProgressOf(layerIndex).state == stateIndex) return;
+    Start(layerIndex, stateIndex, noStartTime ? 0.0 : normalizedTime);
+}
+
+float AnimationStateMachine::NormalizedTime(int layer) const {
+    if (!CheckLayer(layer, "read the normalised time of")) return 0.0f;
+    const Progress* progress = FindProgress(layer);
+    if (!progress) return 0.0f;
+    return static_cast<float>(Normalized(*progress, _layers[static_cast<std::size_t>(layer)]));
+}
+
+const std::string& AnimationStateMachine::CurrentState(int layer) const {
+    if (!CheckLayer(layer, "read the current state of")) return noState;
+    const Progress* progress = FindProgress(layer);
+    const State* state = Current(_layers[static_cast<std::size_t>(layer)], progress);
+    return state ? state->name : noState;
+}
+
+// Creation counts as the play of each layer's first state, unless a state was played before.
+void AnimationStateMachine::OnCreate() {
+    const std::uint64_t frame = GetScene().Time().Frame();
+    for (std::size_t i = 0; i < _layers.size(); ++i) {
+        Progress& progress = ProgressOf(static_cast<int>(i));
+        if (progress.playedFrame == Progress::NeverPlayed) progress.playedFrame = frame;
+    }
+}
+
+void AnimationStateMachine::OnEnable() {
+    GetScene().StateMachines().Add(*this);
+}
+
+void AnimationStateMachine::OnDisable() {
+    GetScene().StateMachines().Remove(*this);
+}
+
+void AnimationStateMachine::Advance(std::uint64_t frame, float seconds) {
+    // Filled already unless the layers were authored after creation; then only this once.
+    if (_progress.size() < _layers.size()) _progress.resize(_layers.size());
+    for (std::size_t i = 0; i < _layers.size(); ++i) {
+        Progress& progress = _progress[i];
+        if (progress.playedFrame == frame) continue;
+        progress.seconds += seconds;
+        const Layer& layer = _layers[i];
+        const State* state = Current(layer, &progress);
+        if (!state || state->loop || state->next.empty() || Normalized(progress, layer) < 1.0)
+            continue;
+        const int next = layer.Find(state->next);
+        if (next < 0) continue;
+        progress.state = next;
+        progress.seconds = 0.0;
+    }
+}
+
+bool AnimationStateMachine::CheckLayer(int layer, const char* operation) const {
+    if (layer >= 0 && static_cast<std::size_t>(layer) < _layers.size()) return true;
+    detail::ReportMisuse("cannot " + std::string(operation) + " layer " + std::to_string(layer) +
+                         " of the animation state machine on '" + Object().Name() + "': it has " +
+                         std::to_string(_layers.size()) + " layers");
+    return false;
+}
+
+AnimationStateMachine::Progress& AnimationStateMachine::ProgressOf(int layer) {
+    if (_progress.size() < _layers.size()) _progress.resize(_layers.size());
+    return _progress[static_cast<std::size_t>(layer)];
+}
+
+const AnimationStateMachine::Progress* AnimationStateMachine::FindProgress(int layer) const {
+    const auto index = static_cast<std::size_t>(layer);
+    return index < _progress.size() ? &_progress[index] : nullptr;
+}
+
+const AnimationStateMachine::State* AnimationStateMachine::Current(const Layer& layer,
+                                                                   const Progress* progress) {
+    const auto index = static_cast<std::size_t>(progress ? progress->state : 0);
+    return index < layer.states.size() ? &layer.states[index] : nullptr;
+}
+
+double AnimationStateMachine::Normalized(const Progress& progress, const Layer& layer) {
+    const State* state = Current(layer, &progress);
+    if (!state) return 0.0;
+    const double length = state->length;
+    if (!(length > 0.0)) return 1.0;
+    const double normalized = progress.seconds / length;
+    // Summed frame durations land a hair off a whole number (60 frames of 1/60 s); the state
+    // has ended at 1 within the frame loop's tolerance.
+    const double whole = std::round(normalized);
+    return std::abs(normalized - whole) * length < Deadline::Tolerance ? whole : normalized;
+}
+
+void AnimationStateMachine::Start(int layer, int state, double normalizedTime) {
+    Progress& progress = ProgressOf(layer);
+    const double length =
+        _layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].length;
+    progress.state = state;
+    progress.seconds = normalizedTime * length;
+    progress.playedFrame = GetScene().Time().Frame();
+}
+
+}  // namespace engine
