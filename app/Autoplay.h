@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "app/FrameScript.h"
 #include "engine/input/InputSource.h"
 #include "engine/math/Vector.h"
@@ -11,21 +13,26 @@ class Scene;
 
 namespace knitting {
 
-// Plays the current level the way a player would, with touches: the first tap, six knit taps
-// (each after picking a colour, and waiting for the run to end), a tap per stitch, then for each
-// part a held touch at its guide until it snaps, until the level is finished.
+// Plays levels the way a player would, only by touches at screen positions: the first tap; for
+// each of the six knit steps a click on a swatch (the colours taken in turn) and a tap on the
+// open screen, waiting for the run to end; a tap per stitch; for each part a click on its
+// object button and a held touch at its guide until it snaps; then the next-level button on the
+// finish screen. It ends once the last level's next level has loaded.
 class Autoplay : public engine::InputSource {
 public:
-    explicit Autoplay(engine::Runtime& runtime);
+    Autoplay(engine::Runtime& runtime, int levels);
 
     engine::InputFrame Next(const engine::Clock& clock) override;
     bool Finished() const override { return _script.Done(); }
 
 private:
     FrameScript Play();
+    FrameScript PlayLevel(engine::Scene& scene);
     engine::Scene* GameScene() const;
 
     engine::Runtime& _runtime;
+    int _levels;
+    std::shared_ptr<int> _loads = std::make_shared<int>(0);
     FrameScript _script;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/StoredSettings.h"
+#include "game/interface/UIManager.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/MechanicManager.h"
 #include "game/state/SettingKey.h"
@@ -124,14 +125,31 @@ void Timeline::Write(std::string_view what, const std::string& value, const std:
     _out.flush();
 }
 
+void Timeline::AfterFrame() {
+    for (Screen& screen : _screens) {
+        const bool shown = screen.object && screen.object->ActiveSelf();
+        if (shown == screen.shown) continue;
+        screen.shown = shown;
+        Write("screen", Quoted(screen.name), shown ? ",\"shown\":true" : ",\"shown\":false");
+    }
+}
+
 void Timeline::Attach() {
     _runtime.Settings().OnSaved([this] {
         Write("level-saved", std::to_string(_runtime.Settings().GetInt(SettingKey::LEVEL, 0)));
     });
     _runtime.OnSceneLoaded([this](engine::Scene& scene) {
         Write("scene", std::to_string(scene.Index()));
+        _screens.clear();
         if (!scene.HasContainer()) return;
         engine::di::Container& container = scene.Container();
+        const auto& screens = container.Resolve<UIManager::BaseSettings>();
+        for (const auto& [name, object] :
+             {std::pair{"PreGameUI", screens.PreGameUI}, std::pair{"InGameUI", screens.InGameUI},
+              std::pair{"FailUI", screens.FailUI}, std::pair{"FinishUI", screens.FinishUI}})
+            _screens.push_back({name, object, false});
+        // Screens the scene authors as shown count as shown at its load.
+        AfterFrame();
         FollowChanges(container.Resolve<GameStateManager>().GameStateValue,
                       [this](GameStates state) { Write("game-state", Quoted(Name(state))); });
         FollowChanges(container.Resolve<MechanicManager>().MechanicStateValue,

@@ -4,6 +4,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/scene/Live.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 class Runtime;
@@ -19,14 +23,23 @@ public:
 
     // Follows every scene the runtime loads and every save of the stored settings.
     void Attach();
+    // Writes the screens shown or hidden during the frame just run.
+    void AfterFrame();
 
     // `value` is written as given: a JSON string (quoted) or number. `extra` is written after it
     // (for example `,"payload":{...}`).
     void Write(std::string_view what, const std::string& value, const std::string& extra = {});
 
 private:
+    struct Screen {
+        const char* name;
+        engine::Live<engine::SceneObject> object;
+        bool shown;
+    };
+
     engine::Runtime& _runtime;
     std::ostream& _out;
+    std::vector<Screen> _screens;
 };
 
 std::string Quoted(std::string_view text);

@@ -36,6 +36,7 @@ struct Options {
     std::string screen = "1080x1920";
     std::string timeline = "-";
     bool autoplay = false;
+    int levels = 1;
 };
 
 // An autoplayed level that has not finished after this long is stuck.
@@ -84,7 +85,10 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.script, "replay scripted input from this file");
     app.add_option("--screen", options.screen, "screen size in pixels, WxH (default 1080x1920)");
     app.add_flag("--autoplay", options.autoplay,
-                 "play the current level as a player would, by touches, to the finish");
+                 "play as a player would, by touches and clicks, through the next-level button");
+    app.add_option("--levels", options.levels,
+                   "with --autoplay, how many levels to play in a row (default 1)")
+        ->check(CLI::PositiveNumber);
     app.add_option("--timeline", options.timeline,
                    "write the timeline to this file (default -, standard output)");
     try {
@@ -132,7 +136,7 @@ int main(int argc, char** argv) {
         runtime.SetScreenSize(std::stoi(size[1]), std::stoi(size[2]));
         std::optional<knitting::Autoplay> autoplay;
         if (options.autoplay) {
-            autoplay.emplace(runtime);
+            autoplay.emplace(runtime, options.levels);
             runtime.SetInputSource(&*autoplay);
         } else if (script) {
             runtime.SetInputSource(&*script);
@@ -145,20 +149,26 @@ int main(int argc, char** argv) {
         const double seconds = options.seconds ? *options.seconds
                                : script        ? script->Duration(1.0f / 60.0f) + 1.0
                                                : 1.0;
+        const auto step = [&] {
+            runtime.Step();
+            if (timeline) timeline->AfterFrame();
+        };
+        const auto runUntil = [&](double end) {
+            while (runtime.Time().Now() < end - engine::Deadline::Tolerance) step();
+        };
         runtime.Start();
         if (autoplay && !options.seconds) {
+            const double limit = AutoplayLimitSeconds * options.levels;
             while (!autoplay->Finished()) {
-                if (runtime.Time().Now() > AutoplayLimitSeconds) {
-                    std::cerr << "knitting: the autoplayed level did not finish in "
-                              << AutoplayLimitSeconds << " s\n";
+                if (runtime.Time().Now() > limit) {
+                    std::cerr << "knitting: autoplay did not finish in " << limit << " s\n";
                     return 1;
                 }
-                runtime.Step();
+                step();
             }
-            const double end = runtime.Time().Now() + 1.0;
-            while (runtime.Time().Now() < end - engine::Deadline::Tolerance) runtime.Step();
+            runUntil(runtime.Time().Now() + 1.0);
         } else {
-            while (runtime.Time().Now() < seconds - engine::Deadline::Tolerance) runtime.Step();
+            runUntil(seconds);
         }
     } catch (const std::exception& error) {
         std::cerr << "knitting: " << error.what() << "\n";

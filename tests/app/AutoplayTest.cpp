@@ -1,0 +1,123 @@
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Autoplay.h"
+#include "app/Timeline.h"
+#include "engine/content/Content.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/storage/StoredSettings.h"
+#include "game/state/SettingKey.h"
+#include "game/wiring/GameTypes.h"
+
+namespace knitting {
+namespace {
+
+struct Line {
+    std::uint64_t frame;
+    std::string what;
+    std::string value;
+    bool shown;
+};
+
+// Plays as the program does with --autoplay, and keeps the timeline.
+std::vector<Line> Play(int storedLevel, int levels, engine::StoredSettings* keep = nullptr) {
+    engine::TypeRegistry types;
+    RegisterGameTypes(types);
+    const engine::Content content = engine::Content::Load(KNITTING_CONTENT_DIR, types);
+    engine::StoredSettings settings;
+    settings.SetInt(SettingKey::LEVEL, storedLevel);
+    std::ostringstream out;
+    {
+        engine::Runtime runtime(content, types, settings);
+        Autoplay autoplay(runtime, levels);
+        runtime.SetInputSource(&autoplay);
+        Timeline timeline(runtime, out);
+        timeline.Attach();
+        runtime.Start();
+        while (!autoplay.Finished() && runtime.Time().Now() < 300.0 * levels) {
+            runtime.Step();
+            timeline.AfterFrame();
+        }
+        EXPECT_TRUE(autoplay.Finished()) << "stuck at " << runtime.Time().Now() << " s";
+    }
+    if (keep) *keep = std::move(settings);
+    std::vector<Line> lines;
+    std::istringstream in(out.str());
+    for (std::string text; std::getline(in, text);) {
+        const auto json = nlohmann::json::parse(text);
+        lines.push_back(
+            {json["frame"], json["what"],
+             json["value"].is_string() ? json["value"].get<std::string>() : json["value"].dump(),
+             json.value("shown", false)});
+    }
+    return lines;
+}
+
+std::vector<std::uint64_t> FramesOf(const std::vector<Line>& lines, const std::string& what,
+                                    const std::string& value) {
+    std::vector<std::uint64_t> frames;
+    for (const Line& line : lines)
+        if (line.what == what && line.value == value) frames.push_back(line.frame);
+    return frames;
+}
+
+std::uint64_t FrameOf(const std::vector<Line>& lines, const std::string& what,
+                      const std::string& value) {
+    const auto frames = FramesOf(lines, what, value);
+    EXPECT_EQ(frames.size(), 1u) << what << " " << value;
+    return frames.empty() ? 0 : frames.front();
+}
+
+class LevelPlayTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelPlayTest, AutoplayReachesTheFinishWithEveryPhaseOnTime) {
+    const std::vector<Line> lines = Play(GetParam(), 1);
+    const auto started = FramesOf(lines, "event", "SignalMovementStarted");
+    const auto ended = FramesOf(lines, "event", "SignalMovementEnded");
+    ASSERT_EQ(started.size(), 6u);
+    ASSERT_EQ(ended.size(), 6u);
+    EXPECT_EQ(FrameOf(lines, "phase", "KNIT"), FrameOf(lines, "game-state", "InGameState"))
+        << "the first press starts both";
+    const std::uint64_t sewing = FrameOf(lines, "phase", "SEWING");
+    EXPECT_EQ(sewing, ended.back() + 3) << "0.05 s after the sixth run ends";
+
+    const auto sewn = FramesOf(lines, "event", "SignalSewingEnded");
+    const std::uint64_t ui = FrameOf(lines, "phase", "UI");
+    ASSERT_GE(sewn.size(), 3u);
+    EXPECT_EQ(ui, sewn.back()) << "the last stitch sets UI";
+
+    const auto placed = FramesOf(lines, "event", "SignalObjectPlaced");
+    ASSERT_GE(placed.size(), 2u);
+    const std::uint64_t move = FrameOf(lines, "phase", "MOVE");
+    EXPECT_EQ(move, placed.back() + 12) << "0.2 s after the last part is placed";
+    EXPECT_EQ(FrameOf(lines, "phase", "COMPLETE"), move + 138) << "2.3 s after MOVE";
+    const std::uint64_t finish = FrameOf(lines, "game-state", "FinishState");
+    EXPECT_EQ(finish, move + 258) << "4.3 s after MOVE";
+
+    EXPECT_EQ(FramesOf(lines, "screen", "FinishUI"), std::vector<std::uint64_t>{finish + 60})
+        << "the finish screen, 1 s after FinishState";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelPlayTest, ::testing::Values(0, 1, 2));
+
+TEST(LevelsInARowTest, TheNextLevelButtonCyclesTheStoredLevelAndReloads) {
+    engine::StoredSettings settings;
+    const std::vector<Line> lines = Play(0, 4, &settings);
+    std::vector<std::string> saved;
+    for (const Line& line : lines)
+        if (line.what == "level-saved") saved.push_back(line.value);
+    EXPECT_EQ(saved, (std::vector<std::string>{"1", "2", "0", "1"}));
+    EXPECT_EQ(FramesOf(lines, "scene", "1").size(), 5u) << "the first load and four reloads";
+    EXPECT_EQ(FramesOf(lines, "game-state", "FinishState").size(), 4u);
+    EXPECT_EQ(FramesOf(lines, "screen", "FinishUI").size(), 4u);
+    EXPECT_EQ(settings.GetInt(SettingKey::LEVEL), 1);
+}
+
+}  // namespace
+}  // namespace knitting
