@@ -53,5 +53,3 @@ void IdleFrame(benchmark::State& state) {
 BENCHMARK(IdleFrame);
 
 }  // namespace
-
-BENCHMARK_MAIN();
