@@ -1,5 +1,6 @@
 #include "engine/content/Content.h"
 
+#include "engine/content/AudioClip.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Picture.h"
 #include "engine/content/Template.h"
@@ -38,6 +39,11 @@ std::vector<di::Installer*> Content::AssetInstallers(int sceneIndex) const {
 const Picture* Content::FindPicture(std::string_view id) const {
     const auto found = _pictures.find(id);
     return found == _pictures.end() ? nullptr : found->second.get();
+}
+
+const AudioClip* Content::FindClip(std::string_view id) const {
+    const auto found = _clips.find(id);
+    return found == _clips.end() ? nullptr : found->second.get();
 }
 
 std::shared_ptr<Material> Content::FindMaterial(std::string_view id) const {

@@ -14,6 +14,7 @@ class Material;
 class Scene;
 class Template;
 class TypeRegistry;
+struct AudioClip;
 struct Picture;
 
 namespace di {
@@ -22,12 +23,12 @@ class Installer;
 
 // The authored content of the game, loaded and checked completely at start: one inert prototype
 // scene per scene file (never awakened, so no callback runs on it), the templates the content
-// refers to, the pictures and materials, and the settings asset's installer. A scene is
+// refers to, the pictures, clips and materials, and the settings asset's installer. A scene is
 // instantiated with `CloneAll(ScenePrototype(i), scene)`, a template with `Clone(templ.Root(),
 // ...)`.
 //
-// Every address it hands out (prototypes, pictures, templates, installers) stays valid for the
-// life of the content, moves included: behaviours keep pointers to pictures and templates.
+// Every address it hands out (prototypes, pictures, clips, templates, installers) stays valid for
+// the life of the content, moves included: behaviours keep pointers to pictures and templates.
 // Materials are shared: every renderer that names one, in every instance of every scene, holds
 // the same `Material`, so a change to it reaches them all (and lasts across scene loads).
 //
@@ -53,6 +54,8 @@ public:
     // Null when there is none.
     const Picture* FindPicture(std::string_view id) const;
     // Null when there is none.
+    const AudioClip* FindClip(std::string_view id) const;
+    // Null when there is none.
     std::shared_ptr<Material> FindMaterial(std::string_view id) const;
     // Only templates that content refers to are loaded; others give null.
     const Template* FindTemplate(std::string_view name) const;
@@ -70,6 +73,7 @@ private:
     std::vector<std::vector<di::Installer*>> _sceneInstallers;  // by scene index
     std::unique_ptr<di::Installer> _settingsInstaller;
     std::map<std::string, std::unique_ptr<Picture>, std::less<>> _pictures;
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> _clips;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> _materials;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> _templates;
 };

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/content/AudioClip.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/Picture.h"
@@ -140,6 +141,27 @@ private:
     const std::string& _pointer;
 };
 
+// `"key": ["id", ...]` of the settings asset: assets that are nothing but their name.
+template <class Asset>
+void LoadNamedAssets(const FieldReader& reader, const Json& document, const char* key,
+                     const std::string& kind,
+                     std::map<std::string, std::unique_ptr<Asset>, std::less<>>& into) {
+    const auto found = document.find(key);
+    if (found == document.end()) return;
+    const Pointer list(std::string("/") + key);
+    reader.RequireArray(*found, list);
+    for (std::size_t i = 0; i < found->size(); ++i) {
+        const Pointer at = list / i;
+        const Json& node = (*found)[i];
+        if (!node.is_string())
+            reader.Fail(at, "expected a " + kind + " id, found " + FieldReader::Describe(node));
+        const std::string id = node.get<std::string>();
+        if (id.empty()) reader.Fail(at, "a " + kind + " id cannot be empty");
+        if (!into.emplace(id, std::make_unique<Asset>(Asset{id})).second)
+            reader.Fail(at, "repeated " + kind + " id '" + id + "'");
+    }
+}
+
 }  // namespace
 
 // One file being read: its document, the ids of its objects, and the behaviours whose fields
@@ -169,6 +191,9 @@ public:
     bool HasObjects() const override { return _hasObjects; }
     const Picture* FindPicture(std::string_view id) override {
         return _loader._content.FindPicture(id);
+    }
+    const AudioClip* FindClip(std::string_view id) override {
+        return _loader._content.FindClip(id);
     }
     std::shared_ptr<Material> FindMaterial(std::string_view id) override {
         return _loader._content.FindMaterial(id);
@@ -302,7 +327,7 @@ Content ContentLoader::Load() {
 }
 
 void ContentLoader::LoadSettings(File& manifest, const std::string& relative) {
-    static constexpr std::string_view keys[] = {"pictures", "materials", "installer"};
+    static constexpr std::string_view keys[] = {"pictures", "clips", "materials", "installer"};
     std::error_code error;
     if (relative.empty() || !std::filesystem::is_regular_file(_folder / relative, error))
         manifest.Reader().Fail(Pointer("/settings"), "no file " + Shown(relative));
@@ -312,16 +337,9 @@ void ContentLoader::LoadSettings(File& manifest, const std::string& relative) {
     reader.RequireObject(document, root);
     reader.CheckKeys(document, root, keys, "the settings asset");
 
-    // Pictures first: the installer's fields may name them.
-    std::vector<std::string> pictures;
-    reader.ReadKey(pictures, document, root, "pictures", optional);
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const Pointer at = Pointer("/pictures") / i;
-        if (pictures[i].empty()) reader.Fail(at, "a picture id cannot be empty");
-        auto picture = std::make_unique<Picture>(Picture{pictures[i]});
-        if (!_content._pictures.emplace(pictures[i], std::move(picture)).second)
-            reader.Fail(at, "repeated picture id '" + pictures[i] + "'");
-    }
+    // Pictures and clips first: the installer's fields may name them.
+    LoadNamedAssets(reader, document, "pictures", "picture", _content._pictures);
+    LoadNamedAssets(reader, document, "clips", "clip", _content._clips);
 
     LoadMaterials(file);
 

@@ -116,6 +116,13 @@ const Picture* FieldReader::ResolvePicture(const Json& node, const Pointer& at) 
     return picture;
 }
 
+const AudioClip* FieldReader::ResolveClip(const Json& node, const Pointer& at) {
+    const std::string id = ReadString(node, at, "a clip id");
+    const AudioClip* clip = _context.FindClip(id);
+    if (!clip) Fail(at, "no clip with id '" + id + "'");
+    return clip;
+}
+
 std::shared_ptr<Material> FieldReader::ResolveMaterial(const Json& node, const Pointer& at) {
     const std::string id = ReadString(node, at, "a material id");
     std::shared_ptr<Material> material = _context.FindMaterial(id);

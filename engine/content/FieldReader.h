@@ -24,6 +24,7 @@
 namespace engine {
 
 class Material;
+struct AudioClip;
 struct Picture;
 class Template;
 
@@ -32,7 +33,7 @@ class Template;
 // that any problem is reported as one line naming the file and the place.
 //
 // Names of objects resolve against the objects of the file being read, which must all exist
-// before the first reference is read; names of pictures, materials and templates resolve
+// before the first reference is read; names of pictures, clips, materials and templates resolve
 // against the content loaded so far.
 class FieldReader {
 public:
@@ -47,6 +48,8 @@ public:
         // False for the settings asset, whose records outlive every scene.
         virtual bool HasObjects() const = 0;
         virtual const Picture* FindPicture(std::string_view id) = 0;
+        // Null when there is no such clip; a context that holds no clips keeps this default.
+        virtual const AudioClip* FindClip(std::string_view) { return nullptr; }
         virtual std::shared_ptr<Material> FindMaterial(std::string_view id) = 0;
         // Loads the template on its first use. Null when there is no such template file; a
         // broken template file throws its own ContentError.
@@ -109,6 +112,7 @@ private:
     SceneObject& ResolveObject(const Json& node, const Pointer& at, std::string_view expected,
                                std::string& id);
     const Picture* ResolvePicture(const Json& node, const Pointer& at);
+    const AudioClip* ResolveClip(const Json& node, const Pointer& at);
     std::shared_ptr<Material> ResolveMaterial(const Json& node, const Pointer& at);
     const Template* ResolveTemplate(const Json& node, const Pointer& at);
 
@@ -123,8 +127,8 @@ inline constexpr bool UnsupportedField = false;
 
 template <class F>
 inline constexpr bool IsReference =
-    IsLive<F>::value || std::is_same_v<F, const Picture*> || std::is_same_v<F, const Template*> ||
-    std::is_same_v<F, std::shared_ptr<Material>>;
+    IsLive<F>::value || std::is_same_v<F, const Picture*> || std::is_same_v<F, const AudioClip*> ||
+    std::is_same_v<F, const Template*> || std::is_same_v<F, std::shared_ptr<Material>>;
 
 // Whether a value of type F can hold a reference to a scene object. Assets outlive every
 // scene, so their fields must not.
@@ -222,6 +226,8 @@ void FieldReader::Read(F& value, const Json& node, const Pointer& at, const Fiel
         ReadLive(value, node, at);
     } else if constexpr (std::is_same_v<F, const Picture*>) {
         value = ResolvePicture(node, at);
+    } else if constexpr (std::is_same_v<F, const AudioClip*>) {
+        value = ResolveClip(node, at);
     } else if constexpr (std::is_same_v<F, const Template*>) {
         value = ResolveTemplate(node, at);
     } else if constexpr (std::is_same_v<F, std::shared_ptr<Material>>) {

@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/render/AnimationStateMachine.h"
+#include "engine/render/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -16,6 +17,7 @@ void RegisterRenderTypes(TypeRegistry& types) {
     types.AddBehaviour<AnimationStateMachine>("AnimationStateMachine");
     types.AddBehaviour<ParticleEffect>("ParticleEffect");
     types.AddBehaviour<PhysicsBody>("PhysicsBody");
+    types.AddBehaviour<AudioSource>("AudioSource");
 }
 
 }  // namespace engine

@@ -5,8 +5,8 @@ namespace engine {
 class TypeRegistry;
 
 // Registers the render behaviours under the names content uses for their "type":
-// "MeshRenderer", "SkinnedMeshRenderer", "Camera", "AnimationStateMachine", "ParticleEffect" and
-// "PhysicsBody".
+// "MeshRenderer", "SkinnedMeshRenderer", "Camera", "AnimationStateMachine", "ParticleEffect",
+// "PhysicsBody" and "AudioSource".
 void RegisterRenderTypes(TypeRegistry& types);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/vibration/HapticType.h"
 #include "game/presentation/AudioAndHapticManager.h"
 
@@ -18,5 +20,12 @@ public:
     virtual ~ISignalPlayHaptic() = default;
     virtual engine::HapticType HapticType() const = 0;
 };
+
+// How a contract would travel on the bus: as a reference to the record that implements it, so
+// that one subscription answers every such record. A bus would declare
+// `ContractSignal<ISignalPlaySound>`, and a record `collect` would be fired with
+// `eventBus.Fire(ContractSignal<ISignalPlaySound>(collect))`.
+template <class Contract>
+using ContractSignal = std::reference_wrapper<const Contract>;
 
 }  // namespace knitting

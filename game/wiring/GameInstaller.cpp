@@ -3,6 +3,7 @@
 #include "engine/di/Container.h"
 #include "engine/events/EventBus.h"
 #include "engine/scene/Scene.h"
+#include "game/presentation/ParticleManager.h"
 #include "game/state/GameObservables.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/LevelSaveManager.h"
@@ -25,6 +26,7 @@ void GameInstaller::InstallMainBehaviors(engine::di::Container& container) {
 
 void GameInstaller::InstallUtilities(engine::di::Container& container) {
     container.BindLifecycle<LevelSaveManager>();
+    container.BindLifecycle<ParticleManager>();
 }
 
 void GameInstaller::InstallPlayerSettings() {}

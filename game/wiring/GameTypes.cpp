@@ -13,6 +13,9 @@
 #include "game/gameplay/SewingMachine.h"
 #include "game/interface/ColorButton.h"
 #include "game/interface/ObjectButton.h"
+#include "game/presentation/Analytics.h"
+#include "game/presentation/FixedRatio.h"
+#include "game/presentation/TransformMotion.h"
 #include "game/state/GameObservables.h"
 #include "game/state/GameStateManager.h"
 #include "game/state/LevelLoader.h"
@@ -38,6 +41,9 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.AddBehaviour<SewingMachine>("SewingMachine");
     types.AddBehaviour<ColorButton>("ColorButton");
     types.AddBehaviour<ObjectButton>("ObjectButton");
+    types.AddBehaviour<FixedRatio>("FixedRatio");
+    types.AddBehaviour<TransformMotion>("TransformMotion");
+    types.AddBehaviour<Analytics>("Analytics");
     types.AddAssetInstaller<GameSettingsInstaller>("GameSettingsInstaller");
 }
 

@@ -44,6 +44,7 @@ TEST(WiringTest, TheGameSceneRegistersEachComponentAndRecordOnceInInstallerOrder
         {"GameObservables", Kind::Class},
         {"MechanicManager", Kind::Class},
         {"LevelSaveManager", Kind::Lifecycle},
+        {"ParticleManager", Kind::Lifecycle},
         {"UIManager", Kind::Lifecycle},
         {"ColorSelector", Kind::Lifecycle},
         {"UIObjectController", Kind::Lifecycle},
