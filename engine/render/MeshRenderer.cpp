@@ -10,17 +10,23 @@ const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const {
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _sharedMaterial = std::move(material);
-    if (_ownMaterial) *_ownMaterial = _sharedMaterial ? *_sharedMaterial : Material();
+    // The renderer now draws the new material; a later own copy is made from it. The old copy
+    // stays alive while anyone still holds it.
+    _ownMaterial = nullptr;
 }
 
 Material& MeshRenderer::OwnMaterial() {
-    if (!_ownMaterial)
+    if (!_ownMaterial) {
         _ownMaterial = _sharedMaterial ? _sharedMaterial->Copy() : std::make_shared<Material>();
+        _sharedMaterial = _ownMaterial;
+    }
     return *_ownMaterial;
 }
 
 void MeshRenderer::CopyRuntimeState(const MeshRenderer& source) {
-    _ownMaterial = source._ownMaterial ? source._ownMaterial->Copy() : nullptr;
+    if (!source._ownMaterial) return;
+    _ownMaterial = source._ownMaterial->Copy();
+    _sharedMaterial = _ownMaterial;
 }
 
 }  // namespace engine

@@ -15,11 +15,13 @@ class Material;
 // afterwards, so changing it reaches no other object. A clone never shares the source's own
 // copy.
 //
-// The shared material stays the shared one after the own copy exists; what is drawn is the own
-// copy if there is one, else the shared material. Assigning a shared material once the own
-// copy exists resets the copy to the new material's values, keeping it the same object, so
-// that a reference to it never dangles. Without a shared material the own copy starts as a
-// default material.
+// The renderer draws its shared material. Making the own copy also makes it the renderer's
+// shared material, so from then on both read the same object; assigning another shared
+// material later draws that one, and a later own copy is made from it. Without a shared
+// material the own copy starts as a default material.
+//
+// Only a reference to the own copy held across an assignment of a shared material can outlive
+// it; callers use the returned reference at once.
 class MeshRenderer : public Behaviour {
 public:
     const std::shared_ptr<Material>& SharedMaterial() const;

@@ -48,23 +48,23 @@ TYPED_TEST(MeshRendererTest, TheOwnMaterialIsACopyMadeOnFirstUseAndTheSameObject
 
     own.SetMainColor(solid);
     EXPECT_EQ(this->shared->MainColor(), guideColor);
-    EXPECT_EQ(renderer.SharedMaterial(), this->shared) << "the shared material stays shared";
+    EXPECT_EQ(renderer.SharedMaterial().get(), &own) << "the own copy is what it now draws";
     EXPECT_EQ(other.OwnMaterial().MainColor(), guideColor);
 }
 
-TYPED_TEST(MeshRendererTest, AssigningASharedMaterialResetsTheOwnCopyInPlace) {
+TYPED_TEST(MeshRendererTest, AnAssignedSharedMaterialIsDrawnAndALaterOwnCopyIsMadeFromIt) {
     auto& renderer = this->MakeRenderer();
-    Material& own = renderer.OwnMaterial();
-    own.SetMainColor(solid);
-    auto rope = std::make_shared<Material>("rope");
+    renderer.OwnMaterial().SetMainColor(solid);
+    auto rope = renderer.OwnMaterial().Copy();
     rope->SetMainColor(rose);
 
     renderer.SetSharedMaterial(rope);
-    EXPECT_EQ(renderer.SharedMaterial(), rope);
-    EXPECT_EQ(&renderer.OwnMaterial(), &own) << "a reference to the own copy stays good";
+    EXPECT_EQ(renderer.SharedMaterial(), rope) << "what a fade of the shared material reaches";
+    Material& own = renderer.OwnMaterial();
     EXPECT_EQ(own.MainColor(), rose);
     own.SetMainColor(solid);
-    EXPECT_EQ(rope->MainColor(), rose);
+    EXPECT_EQ(rope->MainColor(), rose) << "the new own copy is the renderer's alone";
+    EXPECT_EQ(this->shared->MainColor(), guideColor);
 }
 
 TYPED_TEST(MeshRendererTest, WithoutASharedMaterialTheOwnOneStartsAsADefault) {
@@ -93,7 +93,7 @@ TYPED_TEST(MeshRendererTest, ACloneOfARendererWithAnOwnMaterialGetsANewCopyOfIt)
     auto& one = this->RendererOf(first);
     auto& two = this->RendererOf(second);
 
-    EXPECT_EQ(one.SharedMaterial(), this->shared);
+    EXPECT_EQ(one.SharedMaterial().get(), &one.OwnMaterial()) << "it draws its own copy";
     EXPECT_EQ(one.OwnMaterial().MainColor(), solid) << "the copy carries the own colour";
     EXPECT_NE(&one.OwnMaterial(), &source.OwnMaterial());
     EXPECT_NE(&two.OwnMaterial(), &one.OwnMaterial());

@@ -1,41 +1,15 @@
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <stdexcept>
+#include <cstddef>
 #include <string>
-#include <string_view>
-#include <tuple>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "engine/content/Content.h"
-#include "engine/content/TypeRegistry.h"
-#include "engine/di/Container.h"
-#include "engine/events/EventBus.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
-#include "engine/motion/AnimationScheduler.h"
-#include "engine/reactive/FrameScheduler.h"
-#include "engine/render/StateMachineScheduler.h"
-#include "engine/routines/RoutineScheduler.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/PointerTargets.h"
-#include "engine/scene/Reflect.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/storage/StoredSettings.h"
-#include "engine/tasks/DelayScheduler.h"
-#include "engine/time/Clock.h"
 #include "game/gameplay/LevelController.h"
-#include "game/state/GameObservables.h"
-#include "game/state/GameStateManager.h"
-#include "game/state/MechanicManager.h"
-#include "game/wiring/GameSignalsInstaller.h"
+#include "tests/game/SceneHarness.h"
 
 namespace knitting::testing {
 
@@ -97,70 +71,17 @@ public:
     bool pointerOverElement = false;
 };
 
-// Sets the authored field `name` of a behaviour, as content would, without a friend in the
-// game's headers. A name the type does not author (or a value of the wrong type) is an error.
-template <class T, class V>
-void Author(T& behaviour, std::string_view name, const V& value) {
-    bool found = false;
-    std::apply(
-        [&](const auto&... field) {
-            (
-                [&] {
-                    using F = std::remove_cvref_t<decltype(behaviour.*(field.member))>;
-                    if constexpr (std::is_assignable_v<F&, const V&>) {
-                        if (field.name != name) return;
-                        behaviour.*(field.member) = value;
-                        found = true;
-                    }
-                }(),
-                ...);
-        },
-        engine::Reflect::Fields<T>());
-    if (!found)
-        throw std::logic_error(engine::TypeName<T>() + " authors no field '" + std::string(name) +
-                               "' of that type");
-}
-
-// A game scene built by hand: the schedulers the runtime owns, the state holders bound in a
-// container as the game's installers bind them, and frames run in the runtime's order. Add
-// behaviours with `Add` (which injects them, as a scene load does), then `Start`.
-class GameplayHarness {
+// The gameplay's scene: the shared scene harness with one finger put down by hand, a stand-in
+// for the interface and a three-level table bound in the container. Add behaviours with `Add`
+// (which injects them, as a scene load does), then `Start`.
+class GameplayHarness : public SceneHarness {
 public:
-    static constexpr float FrameSeconds = 1.0f / 60.0f;
-
-    GameplayHarness() {
+    GameplayHarness() : SceneHarness(StartUp::GameFlow) {
         input.SetSource(&touch);
-        scene.SetServices({.runtime = &runtime,
-                           .clock = &clock,
-                           .input = &input,
-                           .routines = &routines,
-                           .frames = &frames,
-                           .delays = &delays,
-                           .container = &container,
-                           .pointerTargets = &interface,
-                           .animations = &animations,
-                           .stateMachines = &stateMachines,
-                           .screen = &screen});
-        scene.AddListener(routines);
-        container.BindInstance<engine::Scene>(scene);
-        container.Install<GameSignalsInstaller>();
-        container.BindClassAndLifecycle<GameStateManager>();
-        container.BindClass<GameObservables>();
-        container.BindClass<MechanicManager>();
+        StandInForTheInterface(interface);
         container.BindInstance(levels);
     }
-    GameplayHarness(const GameplayHarness&) = delete;
-    GameplayHarness& operator=(const GameplayHarness&) = delete;
-    // Ends the scene as an unload does: dispose, destroy every object, then drop what is pending.
-    ~GameplayHarness() {
-        container.Dispose();
-        scene.DestroyAll();
-        routines.Clear();
-        frames.Clear();
-        delays.Clear();
-        animations.Clear();
-        stateMachines.Clear();
-    }
+    ~GameplayHarness() { EndScene(); }
 
     engine::SceneObject& Object(std::string name, engine::SceneObject* parent = nullptr,
                                 engine::Vec3 localPosition = engine::Vec3{0.0f}) {
@@ -176,41 +97,6 @@ public:
         container.Inject(behaviour);
         return behaviour;
     }
-    // The end of a scene load: creation callbacks of the active objects, then the initialise
-    // calls.
-    void Start() {
-        scene.Awaken();
-        container.Initialize();
-    }
-
-    // One frame of 1/60 s, its phases in the runtime's order.
-    void Frame() {
-        clock.Advance(FrameSeconds);
-        input.Sample(clock);
-        scene.RunStarts();
-        scene.RunUpdates();
-        frames.Tick();
-        container.Ticks().Tick();
-        routines.Resume();
-        delays.Advance();
-        stateMachines.Advance();
-        animations.Advance();
-        scene.RunLateUpdates();
-        scene.ApplyDestructions();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
-
-    template <class T>
-    T& Resolve() {
-        return container.Resolve<T>();
-    }
-    engine::EventBus& Bus() { return Resolve<engine::EventBus>(); }
-    MechanicManager& Mechanics() { return Resolve<MechanicManager>(); }
-    GameObservables& Observables() { return Resolve<GameObservables>(); }
-    MechanicState Phase() { return Mechanics().GetMechanicState(); }
-    void SetPhase(MechanicState phase) { Mechanics().ChangeState(phase); }
 
 private:
     static LevelController::LevelData Level(int parts) {
@@ -223,47 +109,11 @@ private:
         return level;
     }
 
-    // The runtime stands behind the scene only for what it owns for the whole run: the stored
-    // settings (and the frame-rate target). It needs content, so it gets an empty one.
-    struct EmptyContent {
-        EmptyContent() {
-            namespace fs = std::filesystem;
-            folder =
-                fs::temp_directory_path() / ("knitting-gameplay-" + std::to_string(::getpid()));
-            fs::create_directories(folder / "scenes");
-            std::ofstream(folder / "content.json") << R"({"scenes": ["scenes/empty.json"]})";
-            std::ofstream(folder / "scenes" / "empty.json") << R"({"objects": []})";
-            content.emplace(engine::Content::Load(folder, types));
-            fs::remove_all(folder);
-        }
-        std::filesystem::path folder;
-        engine::TypeRegistry types;
-        std::optional<engine::Content> content;
-    };
-    static EmptyContent& Empty() {
-        static EmptyContent empty;
-        return empty;
-    }
-
 public:
     // Three plausible levels; tests may change them before anything reads them.
     std::vector<LevelController::LevelData> levels{Level(3), Level(2), Level(3)};
-    engine::StoredSettings settings;
-    engine::Clock clock;
     TouchInput touch;
-    engine::Input input;
     FakeInterface interface;
-    engine::ScreenSize screen;
-    engine::RoutineScheduler routines{clock};
-    engine::FrameScheduler frames{clock};
-    engine::DelayScheduler delays{clock};
-    engine::motion::AnimationScheduler animations{clock};
-    engine::StateMachineScheduler stateMachines{clock};
-
-    engine::Runtime runtime{*Empty().content, Empty().types, settings};
-    engine::di::Container container;
-    // Declared last: its objects go before the schedulers and the container they use.
-    engine::Scene scene{1};
 };
 
 }  // namespace knitting::testing

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <array>
-#include <deque>
-#include <filesystem>
-#include <fstream>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -19,25 +17,14 @@
 #include "engine/content/Picture.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/di/Container.h"
 #include "engine/di/Installer.h"
 #include "engine/events/EventBus.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputSource.h"
 #include "engine/math/Color.h"
-#include "engine/motion/AnimationScheduler.h"
-#include "engine/reactive/FrameScheduler.h"
-#include "engine/routines/RoutineScheduler.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/StoredSettings.h"
-#include "engine/tasks/DelayScheduler.h"
-#include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
@@ -47,68 +34,11 @@
 #include "game/interface/MechanicIndicator.h"
 #include "game/interface/ObjectButton.h"
 #include "game/interface/UIObjectController.h"
-#include "game/state/GameObservables.h"
-#include "game/state/GameStateManager.h"
-#include "game/state/MechanicManager.h"
 #include "game/state/SettingKey.h"
 #include "game/state/Signals.h"
-#include "game/wiring/GameSignalsInstaller.h"
+#include "tests/game/SceneHarness.h"
 
 namespace knitting::testing {
-
-// One finger that tests tap with: each tap goes down in the next frame and lifts in the one
-// after; frames with nothing queued have no input.
-class PanelTaps : public engine::InputSource {
-public:
-    void Tap(engine::Vec2 at) {
-        _frames.push_back(Frame(at, engine::TouchPhase::Began));
-        _frames.push_back(Frame(at, engine::TouchPhase::Ended));
-    }
-    engine::InputFrame Next(const engine::Clock&) override {
-        if (_frames.empty()) return {};
-        engine::InputFrame frame = _frames.front();
-        _frames.pop_front();
-        return frame;
-    }
-    bool Finished() const override { return _frames.empty(); }
-
-private:
-    static engine::InputFrame Frame(engine::Vec2 at, engine::TouchPhase phase) {
-        engine::InputFrame frame;
-        frame.pointer = at;
-        frame.primaryDown = phase == engine::TouchPhase::Began;
-        frame.primaryHeld = phase == engine::TouchPhase::Began;
-        frame.primaryUp = phase == engine::TouchPhase::Ended;
-        frame.touchCount = 1;
-        frame.touches[0] = {0, at, phase};
-        return frame;
-    }
-
-    std::deque<engine::InputFrame> _frames;
-};
-
-// Sets the authored field `name` of a behaviour, as content would.
-template <class T, class V>
-void Author(T& behaviour, std::string_view name, const V& value) {
-    bool found = false;
-    std::apply(
-        [&](const auto&... field) {
-            (
-                [&] {
-                    using F = std::remove_cvref_t<decltype(behaviour.*(field.member))>;
-                    if constexpr (std::is_assignable_v<F&, const V&>) {
-                        if (field.name != name) return;
-                        behaviour.*(field.member) = value;
-                        found = true;
-                    }
-                }(),
-                ...);
-        },
-        engine::Reflect::Fields<T>());
-    if (!found)
-        throw std::logic_error(engine::TypeName<T>() + " authors no field '" + std::string(name) +
-                               "' of that type");
-}
 
 // The asset installer of the panel tests' content: it only names the object-button templates,
 // so that they load. None of them goes through UIObjectController::Settings, so a broken one
@@ -170,14 +100,7 @@ public:
              "behaviours": [{"type": "RectTransform", "size": [150, 150]},
                             {"type": "Image", "raycastTarget": false}]}]})";
 
-    explicit PanelContent(std::map<std::string, std::string> files) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "panel-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        _folder = pattern;
-        for (const auto& [file, text] : files) {
-            std::filesystem::create_directories((_folder / file).parent_path());
-            std::ofstream(_folder / file) << text;
-        }
+    explicit PanelContent(const std::map<std::string, std::string>& files) : _folder(files) {
         engine::RegisterUiTypes(types);
         types.AddBehaviour<ColorButton>("ColorButton");
         types.AddBehaviour<ObjectButton>("ObjectButton");
@@ -185,14 +108,8 @@ public:
         types.AddAssetInstaller<PanelTemplates>("PanelTemplates");
         types.AddAssetInstaller<PanelAssets>("PanelAssets");
     }
-    ~PanelContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
-    PanelContent(const PanelContent&) = delete;
-    PanelContent& operator=(const PanelContent&) = delete;
 
-    engine::Content Load() const { return engine::Content::Load(_folder, types); }
+    engine::Content Load() const { return _folder.Load(types); }
 
     // The message of the content error that a game scene of `objects` (a JSON array) gives,
     // with the object-button template `objectButton` in the settings asset; none if it loads.
@@ -217,7 +134,7 @@ public:
     engine::TypeRegistry types;
 
 private:
-    std::filesystem::path _folder;
+    ContentFolder _folder;
 };
 
 // The in-game screen's panels built by hand, as the game content authors them, under a canvas
@@ -232,29 +149,11 @@ private:
 // bound in a container in the game's registration order, and frames run in the runtime's
 // order, with the interface's clicks in the input phase. Tests change the arrangement or the
 // tables before `Start`.
-class PanelHarness {
+class PanelHarness : public SceneHarness {
 public:
-    static constexpr float FrameSeconds = 1.0f / 60.0f;
-
-    PanelHarness() {
+    PanelHarness() : SceneHarness(StartUp::SetByTest, Content(), PanelTypes()) {
         input.SetSource(&taps);
-        scene.SetServices({.runtime = &runtime,
-                           .clock = &clock,
-                           .input = &input,
-                           .routines = &routines,
-                           .frames = &frames,
-                           .delays = &delays,
-                           .container = &container,
-                           .pointerTargets = &events,
-                           .animations = &animations,
-                           .screen = &screen});
-        scene.AddListener(routines);
         BuildLevels();
-        container.BindInstance<engine::Scene>(scene);
-        container.Install<GameSignalsInstaller>();
-        container.BindClass<GameStateManager>();
-        container.BindClass<GameObservables>();
-        container.BindClass<MechanicManager>();
         container.BindInstance(levels);
         container.BindInstance(colorSelectorSettings);
         container.BindInstance(objectStripSettings);
@@ -266,51 +165,21 @@ public:
         container.BindLifecycle<MechanicIndicator>();
         BuildPanels();
 
-        engine::EventBus& bus = Bus();
-        bus.Subscribe<SignalObjectSelected>([this](const SignalObjectSelected& signal) {
+        Bus().Subscribe<SignalObjectSelected>([this](const SignalObjectSelected& signal) {
             selected.push_back(signal.ObjectIndex());
         });
     }
-    PanelHarness(const PanelHarness&) = delete;
-    PanelHarness& operator=(const PanelHarness&) = delete;
-    // Ends the scene as an unload does: dispose, destroy every object, then drop what is pending.
-    ~PanelHarness() {
-        container.Dispose();
-        scene.DestroyAll();
-        routines.Clear();
-        frames.Clear();
-        delays.Clear();
-        animations.Clear();
-    }
+    ~PanelHarness() { EndScene(); }
 
-    // The end of a scene load: creation callbacks of the active objects, then the initialise
-    // calls. The object buttons are then set out in a row, so that each can be tapped.
+    // The end of a scene load, after which the object buttons are set out in a row, so that
+    // each can be tapped.
     void Start() {
-        scene.Awaken();
-        container.Initialize();
+        SceneHarness::Start();
         for (int i = 0; i < objectButtons->ChildCount(); ++i)
             if (const auto rect = objectButtons->Child(i)->Get<engine::RectTransform>())
                 rect->SetAnchoredPosition({-400.0f + 200.0f * static_cast<float>(i), 0.0f});
     }
 
-    // One frame of 1/60 s, its phases in the runtime's order.
-    void Frame() {
-        clock.Advance(FrameSeconds);
-        input.Sample(clock);
-        events.Process(scene, input);
-        scene.RunStarts();
-        scene.RunUpdates();
-        frames.Tick();
-        container.Ticks().Tick();
-        routines.Resume();
-        delays.Advance();
-        animations.Advance();
-        scene.RunLateUpdates();
-        scene.ApplyDestructions();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
     // Presses and releases over the middle of the element `object`: a button there clicks in
     // the second frame.
     void Tap(const engine::SceneObject& object) {
@@ -318,9 +187,6 @@ public:
         Frames(2);
     }
 
-    engine::EventBus& Bus() { return container.Resolve<engine::EventBus>(); }
-    GameObservables& Observables() { return container.Resolve<GameObservables>(); }
-    void SetPhase(MechanicState phase) { container.Resolve<MechanicManager>().ChangeState(phase); }
     void SetStoredLevel(int level) { settings.SetInt(SettingKey::LEVEL, level); }
 
     // A knit step as the knitting rotor reports it: its start, and the end of its run.
@@ -506,20 +372,7 @@ public:
     MechanicIndicator::UISettings indicatorSettings;
     MechanicIndicator::Settings indicatorAssets;
 
-    engine::StoredSettings settings;
-    engine::Runtime runtime{Content(), PanelTypes(), settings};
-    engine::Clock clock;
-    PanelTaps taps;
-    engine::Input input;
-    engine::EventSystem events;
-    engine::ScreenSize screen;
-    engine::RoutineScheduler routines{clock};
-    engine::FrameScheduler frames{clock};
-    engine::DelayScheduler delays{clock};
-    engine::motion::AnimationScheduler animations{clock};
-    engine::di::Container container;
-    // Declared after the container and the schedulers: its objects go first.
-    engine::Scene scene{1};
+    TapInput taps;
 
     engine::SceneObject* canvas = nullptr;
     engine::SceneObject* swatchPanel = nullptr;
