@@ -53,6 +53,10 @@ public:
         static void Validate(const UISettings& settings, engine::ContentCheck& check);
     };
 
+    ColorSelector(engine::EventBus& eventBus, UISettings& uiSettings,
+                  GameObservables& gameObservables,
+                  std::vector<LevelController::LevelData>& levelDatas, engine::Scene& scene);
+
     void Initialize();
 
 private:
@@ -60,9 +64,6 @@ private:
     using Dependencies =
         engine::di::Dependencies<engine::EventBus, UISettings, GameObservables,
                                  std::vector<LevelController::LevelData>, engine::Scene>;
-    ColorSelector(engine::EventBus& eventBus, UISettings& uiSettings,
-                  GameObservables& gameObservables,
-                  std::vector<LevelController::LevelData>& levelDatas, engine::Scene& scene);
 
     // Swatch i of the panel's active subtree, in hierarchy order, takes colour i; a swatch
     // beyond the colours is hidden.

@@ -48,6 +48,8 @@ public:
         }
     };
 
+    MechanicIndicator(Settings& settings, UISettings& uiSettings, GameObservables& gameObservables);
+
     // Follows every level phase from now on, the current one (NONE) at once. The subscription
     // ends when StepParent's object is destroyed.
     void Initialize();
@@ -55,7 +57,6 @@ public:
 private:
     friend class engine::di::Container;
     using Dependencies = engine::di::Dependencies<Settings, UISettings, GameObservables>;
-    MechanicIndicator(Settings& settings, UISettings& uiSettings, GameObservables& gameObservables);
 
     void UpdateIndicator(MechanicState mechanicState);
     // The image on child `index` of StepParent; empty when that child or its image is missing.

@@ -57,6 +57,10 @@ public:
         static void Validate(const Settings& settings, engine::ContentCheck& check);
     };
 
+    UIObjectController(GameObservables& gameObservables,
+                       std::vector<LevelController::LevelData>& levelDatas, Settings& settings,
+                       UISettings& uiSettings, engine::EventBus& eventBus, engine::Scene& scene);
+
     void Initialize();
 
     // The object button pressed last, written by the button itself and never cleared.
@@ -67,9 +71,6 @@ private:
     using Dependencies =
         engine::di::Dependencies<GameObservables, std::vector<LevelController::LevelData>, Settings,
                                  UISettings, engine::EventBus, engine::Scene>;
-    UIObjectController(GameObservables& gameObservables,
-                       std::vector<LevelController::LevelData>& levelDatas, Settings& settings,
-                       UISettings& uiSettings, engine::EventBus& eventBus, engine::Scene& scene);
 
     // One clone of the template per picture of UIObjectSprites, each the last child of
     // ButtonParent. A template whose root has no ObjectButton makes none.
