@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.content, "content folder (default: the installed one)");
     app.add_option("--settings", options.settings,
                    "stored settings file (default: $XDG_DATA_HOME/knitting/settings.json)");
-    app.add_option("--seconds", options.seconds,
-                   "seconds of game time to run (default: until the script ends, plus 1 s)")
+    app.add_option(
+           "--seconds", options.seconds,
+           "seconds of game time to run (default: until the script or autoplay ends, plus 1 s)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--script", options.script, "replay scripted input from this file");
     app.add_option("--screen", options.screen, "screen size in pixels, WxH (default 1080x1920)");
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
                  "play as a player would, by touches and clicks, through the next-level button");
     app.add_option("--levels", options.levels,
                    "with --autoplay, how many levels to play in a row (default 1)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1, 10000));
     app.add_option("--timeline", options.timeline,
                    "write the timeline to this file (default -, standard output)");
     try {
