@@ -9,6 +9,9 @@
 namespace engine {
 
 class Material;
+namespace mesh {
+struct Mesh;
+}
 
 // Draws a mesh with a material. `SharedMaterial` may be shared with other renderers;
 // `OwnMaterial` is this renderer's own copy of it, made on first use and the same object
@@ -28,6 +31,9 @@ public:
     void SetSharedMaterial(std::shared_ptr<Material> material);
     Material& OwnMaterial();
 
+    // The shape it draws, shared with every renderer that names the same one; null for none.
+    const mesh::Mesh* Mesh() const { return _mesh.get(); }
+
     // Cloning: the copy shares the source's shared material (an authored field) and gets a
     // new copy of the source's own material, if it has one.
     void CopyRuntimeState(const MeshRenderer& source);
@@ -40,6 +46,7 @@ private:
 
     std::shared_ptr<Material> _sharedMaterial;
     std::shared_ptr<Material> _ownMaterial;
+    std::shared_ptr<const mesh::Mesh> _mesh;
 };
 
 // The same for a skinned mesh (the ropes).
