@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Reflect.h"
@@ -33,6 +34,7 @@ public:
 
     // The shape it draws, shared with every renderer that names the same one; null for none.
     const mesh::Mesh* Mesh() const { return _mesh.get(); }
+    void SetMesh(std::shared_ptr<const mesh::Mesh> mesh) { _mesh = std::move(mesh); }
 
     // Cloning: the copy shares the source's shared material (an authored field) and gets a
     // new copy of the source's own material, if it has one.
