@@ -27,6 +27,9 @@ class Material;
 struct AudioClip;
 struct Picture;
 class Template;
+namespace mesh {
+struct Mesh;
+}
 
 // Reads authored values from JSON into members of their C++ type. `Read` has one branch per
 // kind of member, mirroring `CopyField`, and carries the JSON pointer of every value down so
@@ -115,6 +118,8 @@ private:
     const AudioClip* ResolveClip(const Json& node, const Pointer& at);
     std::shared_ptr<Material> ResolveMaterial(const Json& node, const Pointer& at);
     const Template* ResolveTemplate(const Json& node, const Pointer& at);
+    // A shape description, as its shared mesh (ShapeReader.cpp).
+    std::shared_ptr<const mesh::Mesh> ReadShape(const Json& node, const Pointer& at);
 
     std::string _file;
     Context& _context;
@@ -232,6 +237,8 @@ void FieldReader::Read(F& value, const Json& node, const Pointer& at, const Fiel
         value = ResolveTemplate(node, at);
     } else if constexpr (std::is_same_v<F, std::shared_ptr<Material>>) {
         value = ResolveMaterial(node, at);
+    } else if constexpr (std::is_same_v<F, std::shared_ptr<const mesh::Mesh>>) {
+        value = ReadShape(node, at);
     } else if constexpr (IsVector<F>::value) {
         RequireArray(node, at);
         CheckCount(node, at, options.minCount);

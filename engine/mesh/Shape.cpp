@@ -13,20 +13,21 @@ struct KindInfo {
     std::string_view name;
     int defaultSegments;
     SegmentRange segments;
+    float defaultRadius;
 };
 
 // A rounded box steps round each edge; the others round their whole body or along a tube's side.
 constexpr std::array<KindInfo, 10> kinds{{
-    {ShapeKind::Box, "box", 1, {1, 1}},
-    {ShapeKind::RoundedBox, "roundedBox", 4, {2, 16}},
-    {ShapeKind::Sphere, "sphere", 24, {4, 64}},
-    {ShapeKind::Capsule, "capsule", 24, {4, 64}},
-    {ShapeKind::Cylinder, "cylinder", 24, {3, 64}},
-    {ShapeKind::Cone, "cone", 24, {3, 64}},
-    {ShapeKind::Torus, "torus", 24, {3, 64}},
-    {ShapeKind::Plane, "plane", 1, {1, 1}},
-    {ShapeKind::Quad, "quad", 1, {1, 1}},
-    {ShapeKind::Tube, "tube", 8, {3, 32}},
+    {ShapeKind::Box, "box", 1, {1, 1}, 0.5f},
+    {ShapeKind::RoundedBox, "roundedBox", 4, {2, 16}, 0.1f},
+    {ShapeKind::Sphere, "sphere", 24, {4, 64}, 0.5f},
+    {ShapeKind::Capsule, "capsule", 24, {4, 64}, 0.5f},
+    {ShapeKind::Cylinder, "cylinder", 24, {3, 64}, 0.5f},
+    {ShapeKind::Cone, "cone", 24, {3, 64}, 0.5f},
+    {ShapeKind::Torus, "torus", 24, {3, 64}, 0.5f},
+    {ShapeKind::Plane, "plane", 1, {1, 1}, 0.5f},
+    {ShapeKind::Quad, "quad", 1, {1, 1}, 0.5f},
+    {ShapeKind::Tube, "tube", 8, {3, 32}, 0.05f},
 }};
 
 const KindInfo& Info(ShapeKind kind) {
@@ -84,6 +85,7 @@ Shape DefaultShape(ShapeKind kind) {
     Shape shape;
     shape.kind = kind;
     shape.segments = Info(kind).defaultSegments;
+    shape.radius = Info(kind).defaultRadius;
     return shape;
 }
 
@@ -103,8 +105,7 @@ std::optional<ShapeProblem> FindProblem(const Shape& shape) {
             const float most = 0.5f * std::min({shape.size.x, shape.size.y, shape.size.z});
             if (shape.radius > most)
                 return ShapeProblem{"radius", "must be at most half the smallest side (" +
-                                                  Number(most) + "), not " +
-                                                  Number(shape.radius)};
+                                                  Number(most) + "), not " + Number(shape.radius)};
             return std::nullopt;
         }
         case ShapeKind::Sphere:

@@ -58,7 +58,8 @@ inline constexpr std::size_t maxTubePoints = 256;
 // What a shape is called in content ("roundedBox"), and back.
 std::string_view NameOf(ShapeKind kind);
 std::optional<ShapeKind> KindNamed(std::string_view name);
-// A fresh description of that kind with its own default smoothness.
+// A description of that kind with its defaults: a unit size, a radius of 0.5 (0.1 round a
+// rounded box's edges, 0.05 for a tube), a height of 1, and its own default smoothness.
 Shape DefaultShape(ShapeKind kind);
 
 // Why a shape cannot be built: the field at fault ("radius", "points/3") and what is wrong.

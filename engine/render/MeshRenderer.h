@@ -42,8 +42,10 @@ public:
 
 private:
     friend struct engine::Reflect;
+    // "mesh" is a shape description (see the README); a renderer without one draws nothing.
     static constexpr auto Fields() {
-        return std::tuple{engine::Field("material", &MeshRenderer::_sharedMaterial)};
+        return std::tuple{engine::Field("material", &MeshRenderer::_sharedMaterial),
+                          engine::Field("mesh", &MeshRenderer::_mesh, {.optional = true})};
     }
 
     std::shared_ptr<Material> _sharedMaterial;

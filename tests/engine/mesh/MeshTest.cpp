@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
-#include <gtest/gtest.h>
 
 #include "engine/mesh/Primitives.h"
 #include "engine/mesh/SharedMesh.h"
@@ -44,51 +44,122 @@ std::vector<Case> Cases() {
     const auto height = [](float h) { return [h](Shape& shape) { shape.height = h; }; };
     const auto segments = [](int n) { return [n](Shape& shape) { shape.segments = n; }; };
     const auto axis = [](Axis a) { return [a](Shape& shape) { shape.axis = a; }; };
-    const auto points = [](std::vector<Vec3> p) {
-        return [p](Shape& shape) { shape.points = p; };
-    };
+    const auto points = [](std::vector<Vec3> p) { return [p](Shape& shape) { shape.points = p; }; };
     const auto thickness = [](float t) { return [t](Shape& shape) { shape.thickness = t; }; };
     const float ball = 4.0f / 3.0f * pi;
     return {
-        {"Box", Described(ShapeKind::Box, size({1, 2, 3})), 24, 36, {-0.5f, -1, -1.5f},
-         {0.5f, 1, 1.5f}, 6.0f, 1e-5f},
+        {"Box",
+         Described(ShapeKind::Box, size({1, 2, 3})),
+         24,
+         36,
+         {-0.5f, -1, -1.5f},
+         {0.5f, 1, 1.5f},
+         6.0f,
+         1e-5f},
         // Corner steps of 1 a face side: four grid lines an axis, 16 points a face.
-        {"RoundedBox", Described(ShapeKind::RoundedBox, size({2, 1, 1}), radius(0.25f), segments(2)),
-         96, 324, {-1, -0.5f, -0.5f}, {1, 0.5f, 0.5f},
+        {"RoundedBox",
+         Described(ShapeKind::RoundedBox, size({2, 1, 1}), radius(0.25f), segments(2)),
+         96,
+         324,
+         {-1, -0.5f, -0.5f},
+         {1, 0.5f, 0.5f},
          // The inner box, its faces pushed out, its edges and corners rounded.
-         0.375f + 0.5f * 1.75f + pi * 0.0625f * 2.5f + ball * 0.015625f, 0.05f},
+         0.375f + 0.5f * 1.75f + pi * 0.0625f * 2.5f + ball * 0.015625f,
+         0.05f},
         // A radius of half the smallest side leaves that side no flat middle.
-        {"RoundedBoxAllRound", Described(ShapeKind::RoundedBox, size({1, 1, 1}), radius(0.5f), segments(16)),
-         6 * 17 * 17, 6 * 16 * 16 * 6, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, ball / 8.0f,
+        {"RoundedBoxAllRound",
+         Described(ShapeKind::RoundedBox, size({1, 1, 1}), radius(0.5f), segments(16)),
+         6 * 17 * 17,
+         6 * 16 * 16 * 6,
+         {-0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, 0.5f},
+         ball / 8.0f,
          0.01f},
         // Eight steps round, four from pole to pole: five rings of eight, poles as fans.
-        {"Sphere", Described(ShapeKind::Sphere, radius(1), segments(8)), 40, 144, {-1, -1, -1},
-         {1, 1, 1}, ball, 0.35f},
-        {"SmoothSphere", Described(ShapeKind::Sphere, radius(0.5f), segments(64)), 33 * 64,
-         (32 * 2 - 2) * 64 * 3, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, ball / 8.0f, 0.01f},
-        {"Capsule", Described(ShapeKind::Capsule, radius(0.5f), height(2), segments(32)),
-         18 * 32, (17 * 2 - 2) * 32 * 3, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f},
-         pi * 0.25f + ball * 0.125f, 0.02f},
+        {"Sphere",
+         Described(ShapeKind::Sphere, radius(1), segments(8)),
+         40,
+         144,
+         {-1, -1, -1},
+         {1, 1, 1},
+         ball,
+         0.35f},
+        {"SmoothSphere",
+         Described(ShapeKind::Sphere, radius(0.5f), segments(64)),
+         33 * 64,
+         (32 * 2 - 2) * 64 * 3,
+         {-0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, 0.5f},
+         ball / 8.0f,
+         0.01f},
+        {"Capsule",
+         Described(ShapeKind::Capsule, radius(0.5f), height(2), segments(32)),
+         18 * 32,
+         (17 * 2 - 2) * 32 * 3,
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f},
+         pi * 0.25f + ball * 0.125f,
+         0.02f},
         // With no straight middle a capsule is a sphere.
-        {"CapsuleAllCaps", Described(ShapeKind::Capsule, radius(0.5f), height(1), segments(16)),
-         9 * 16, (8 * 2 - 2) * 16 * 3, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, ball * 0.125f,
+        {"CapsuleAllCaps",
+         Described(ShapeKind::Capsule, radius(0.5f), height(1), segments(16)),
+         9 * 16,
+         (8 * 2 - 2) * 16 * 3,
+         {-0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, 0.5f},
+         ball * 0.125f,
          0.08f},
         {"CylinderAlongZ",
-         Described(ShapeKind::Cylinder, radius(1), height(2), segments(8), axis(Axis::Z)), 48, 96,
-         {-1, -1, -1}, {1, 1, 1}, pi * 2.0f, 0.1f},
-        {"ConeAlongX", Described(ShapeKind::Cone, radius(1), height(3), segments(64), axis(Axis::X)),
-         4 * 64, 2 * 64 * 3, {-1.5f, -1, -1}, {1.5f, 1, 1}, pi, 0.01f},
-        {"Torus", Described(ShapeKind::Torus, radius(1), thickness(0.25f), segments(48)),
-         25 * 48, 24 * 48 * 6, {-1.25f, -0.25f, -1.25f}, {1.25f, 0.25f, 1.25f},
-         2.0f * pi * pi * 0.0625f, 0.02f},
-        {"Plane", Described(ShapeKind::Plane, size({2, 3, 1})), 4, 6, {-1, 0, -1.5f},
-         {1, 0, 1.5f}, 0, 0},
-        {"Quad", Described(ShapeKind::Quad, size({2, 3, 1})), 4, 6, {-1, -1.5f, 0},
-         {1, 1.5f, 0}, 0, 0},
+         Described(ShapeKind::Cylinder, radius(1), height(2), segments(8), axis(Axis::Z)),
+         48,
+         96,
+         {-1, -1, -1},
+         {1, 1, 1},
+         pi * 2.0f,
+         0.1f},
+        {"ConeAlongX",
+         Described(ShapeKind::Cone, radius(1), height(3), segments(64), axis(Axis::X)),
+         4 * 64,
+         2 * 64 * 3,
+         {-1.5f, -1, -1},
+         {1.5f, 1, 1},
+         pi,
+         0.01f},
+        {"Torus",
+         Described(ShapeKind::Torus, radius(1), thickness(0.25f), segments(48)),
+         25 * 48,
+         24 * 48 * 6,
+         {-1.25f, -0.25f, -1.25f},
+         {1.25f, 0.25f, 1.25f},
+         2.0f * pi * pi * 0.0625f,
+         0.02f},
+        {"Plane",
+         Described(ShapeKind::Plane, size({2, 3, 1})),
+         4,
+         6,
+         {-1, 0, -1.5f},
+         {1, 0, 1.5f},
+         0,
+         0},
+        {"Quad",
+         Described(ShapeKind::Quad, size({2, 3, 1})),
+         4,
+         6,
+         {-1, -1.5f, 0},
+         {1, 1.5f, 0},
+         0,
+         0},
         // Three rings of four; each flat end a centre and four rim points.
-        {"Tube", Described(ShapeKind::Tube, radius(0.5f), segments(4), points({{0, 0, 0}, {0, 2, 0}, {0, 4, 0}})),
+        {"Tube",
+         Described(ShapeKind::Tube, radius(0.5f), segments(4),
+                   points({{0, 0, 0}, {0, 2, 0}, {0, 4, 0}})),
          // A square cross-section of diagonal 1.
-         22, 72, {-0.5f, 0, -0.5f}, {0.5f, 4, 0.5f}, 2.0f, 1e-4f},
+         22,
+         72,
+         {-0.5f, 0, -0.5f},
+         {0.5f, 4, 0.5f},
+         2.0f,
+         1e-4f},
     };
 }
 
@@ -118,11 +189,11 @@ TEST_P(MeshShapeTest, FacesOutwardWithUnitNormals) {
     const Case& c = GetParam();
     const Mesh mesh = Generate(c.shape);
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
-    for (const Vertex& vertex : mesh.vertices)
-        ASSERT_NEAR(glm::length(vertex.normal), 1.0f, 1e-5f);
+    for (const Vertex& vertex : mesh.vertices) ASSERT_NEAR(glm::length(vertex.normal), 1.0f, 1e-5f);
     float volume = 0.0f;
     for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
-        const std::uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
+        const std::uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1],
+                            ic = mesh.indices[t + 2];
         ASSERT_LT(std::max({ia, ib, ic}), mesh.vertices.size()) << "triangle " << t / 3;
         ASSERT_TRUE(ia != ib && ib != ic && ia != ic) << "triangle " << t / 3;
         const Vertex& a = mesh.vertices[ia];
@@ -183,12 +254,19 @@ TEST(ShapeTest, FindsWhatCannotBeBuilt) {
          "segments"},
         {"too many segments", with(ShapeKind::Sphere, [](Shape& s) { s.segments = 1 << 20; }),
          "segments"},
-        {"tube of one point", with(ShapeKind::Tube, [](Shape& s) { s.points = {{0, 0, 0}}; }),
+        {"tube of one point",
+         with(ShapeKind::Tube,
+              [](Shape& s) {
+                  s.points = {{0, 0, 0}};
+              }),
          "points"},
         {"tube too long",
          with(ShapeKind::Tube, [](Shape& s) { s.points.resize(maxTubePoints + 1); }), "points"},
         {"tube standing still",
-         with(ShapeKind::Tube, [](Shape& s) { s.points = {{0, 0, 0}, {0, 1, 0}, {0, 1, 0}}; }),
+         with(ShapeKind::Tube,
+              [](Shape& s) {
+                  s.points = {{0, 0, 0}, {0, 1, 0}, {0, 1, 0}};
+              }),
          "points/2"},
     };
     for (const BadShape& row : bad) {
