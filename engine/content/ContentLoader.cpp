@@ -12,6 +12,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/Picture.h"
+#include "engine/content/PictureFiles.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/render/Material.h"
@@ -339,6 +340,7 @@ void ContentLoader::LoadSettings(File& manifest, const std::string& relative) {
 
     // Pictures and clips first: the installer's fields may name them.
     LoadNamedAssets(reader, document, "pictures", "picture", _content._pictures);
+    LoadPictureFiles(reader, document, _folder, _content._pictures);
     LoadNamedAssets(reader, document, "clips", "clip", _content._clips);
 
     LoadMaterials(file);

@@ -36,6 +36,7 @@
 #include "game/state/GameStateManager.h"
 #include "game/state/MechanicManager.h"
 #include "game/wiring/GameSignalsInstaller.h"
+#include "tests/support/ContentPictures.h"
 
 namespace knitting::testing {
 
@@ -116,6 +117,7 @@ public:
     ContentFolder& operator=(const ContentFolder&) = delete;
 
     engine::Content Load(const engine::TypeRegistry& types) const {
+        engine::testing_support::WriteNamedPictures(_folder);
         return engine::Content::Load(_folder, types);
     }
 

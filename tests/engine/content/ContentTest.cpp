@@ -21,6 +21,7 @@
 #include "engine/scene/Clone.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/support/ContentPictures.h"
 
 namespace engine {
 namespace {
@@ -251,7 +252,10 @@ class ContentTest : public ::testing::Test {
 protected:
     ContentTest() { Recorder::callbacks = 0; }
 
-    Content Load() const { return Content::Load(folder.Path(), types); }
+    Content Load() const {
+        testing_support::WriteNamedPictures(folder.Path());
+        return Content::Load(folder.Path(), types);
+    }
     // The message of the ContentError that loading throws, if any.
     std::optional<std::string> LoadError() const {
         try {

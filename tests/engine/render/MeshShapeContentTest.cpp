@@ -79,7 +79,8 @@ TEST(MeshShapeContentTest, RenderersNamingOneShapeShareItsMeshAndClonesKeepIt) {
 TEST(MeshShapeContentTest, ABadShapeIsOneLineAtItsPlace) {
     const std::string points300 = [] {
         std::string points = "[";
-        for (int i = 0; i < 300; ++i) points += (i ? ", [0, " : "[0, ") + std::to_string(i) + ", 0]";
+        for (int i = 0; i < 300; ++i)
+            points += (i ? ", [0, " : "[0, ") + std::to_string(i) + ", 0]";
         return points + "]";
     }();
     const std::vector<std::pair<std::string, std::string>> bad = {

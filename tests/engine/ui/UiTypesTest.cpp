@@ -18,6 +18,7 @@
 #include "engine/scene/Clone.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiHarness.h"
+#include "tests/support/ContentPictures.h"
 
 namespace engine {
 namespace {
@@ -47,6 +48,7 @@ public:
     Content Load() const {
         TypeRegistry types;
         RegisterUiTypes(types);
+        testing_support::WriteNamedPictures(_path);
         return Content::Load(_path, types);
     }
 
