@@ -49,8 +49,8 @@ std::optional<std::string> ReadPicture(const std::filesystem::path& file, Pictur
 
 std::optional<std::string> WritePicture(const std::filesystem::path& file, const Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0 ||
-        picture.rgba.size() != static_cast<std::size_t>(picture.width) *
-                                    static_cast<std::size_t>(picture.height) * 4)
+        picture.rgba.size() !=
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4)
         return "a picture of " + std::to_string(picture.width) + "x" +
                std::to_string(picture.height) + " pixels needs that many RGBA pixels";
     PngImage image;

@@ -15,17 +15,17 @@ std::vector<std::string_view> KeysOf(ShapeKind kind) {
         case ShapeKind::Box:
         case ShapeKind::Plane:
         case ShapeKind::Quad:
-            return {"shape", "size"};
+            return {"shape", "size", "offset"};
         case ShapeKind::RoundedBox:
-            return {"shape", "size", "radius", "segments"};
+            return {"shape", "size", "radius", "segments", "offset"};
         case ShapeKind::Sphere:
-            return {"shape", "radius", "segments"};
+            return {"shape", "radius", "segments", "offset"};
         case ShapeKind::Capsule:
         case ShapeKind::Cylinder:
         case ShapeKind::Cone:
-            return {"shape", "radius", "height", "segments", "axis"};
+            return {"shape", "radius", "height", "segments", "axis", "offset"};
         case ShapeKind::Torus:
-            return {"shape", "radius", "thickness", "segments", "axis"};
+            return {"shape", "radius", "thickness", "segments", "axis", "offset"};
         case ShapeKind::Tube:
             return {"shape", "points", "radius", "segments"};
     }
@@ -68,6 +68,7 @@ std::shared_ptr<const mesh::Mesh> FieldReader::ReadShape(const Json& node, const
     ReadKey(shape.height, node, at, "height", optional);
     ReadKey(shape.thickness, node, at, "thickness", optional);
     ReadKey(shape.segments, node, at, "segments", optional);
+    ReadKey(shape.offset, node, at, "offset", optional);
     std::string axis = "y";
     if (ReadKey(axis, node, at, "axis", optional)) {
         if (axis == "x") {

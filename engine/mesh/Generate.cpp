@@ -3,10 +3,9 @@
 
 namespace engine::mesh {
 
-Mesh Generate(const Shape& shape) {
-    if (const auto problem = FindProblem(shape))
-        throw Misuse("cannot build a " + std::string(NameOf(shape.kind)) + ": " + problem->field +
-                     " " + problem->message);
+namespace {
+
+Mesh Centred(const Shape& shape) {
     switch (shape.kind) {
         case ShapeKind::Box:
             return Box(shape.size);
@@ -30,6 +29,17 @@ Mesh Generate(const Shape& shape) {
             return Tube(shape.points, shape.radius, shape.segments);
     }
     return {};
+}
+
+}  // namespace
+
+Mesh Generate(const Shape& shape) {
+    if (const auto problem = FindProblem(shape))
+        throw Misuse("cannot build a " + std::string(NameOf(shape.kind)) + ": " + problem->field +
+                     " " + problem->message);
+    Mesh mesh = Centred(shape);
+    for (Vertex& vertex : mesh.vertices) vertex.position += shape.offset;
+    return mesh;
 }
 
 }  // namespace engine::mesh

@@ -7,13 +7,13 @@
 
 namespace engine::mesh {
 
-// The mesh of a shape: a triangle list centred on the local origin, counter-clockwise front faces
+// The mesh of a shape: a triangle list centred on its offset, counter-clockwise front faces
 // seen from outside (the right-hand rule gives the outward side), unit normals, no triangle with
 // a repeated index. Misuse when `FindProblem` finds one.
 Mesh Generate(const Shape& shape);
 
-// Each primitive takes what `Generate` has checked. Round shapes are built round `axis` (y when
-// not given); a plane faces +y, a quad +z, and both are one-sided.
+// Each primitive takes what `Generate` has checked and is centred on the origin. Round shapes are
+// built round `axis` (y when not given); a plane faces +y, a quad +z, and both are one-sided.
 Mesh Box(Vec3 size);
 // `segments`: at least that many steps round each rounded edge (rounded up to an even count).
 Mesh RoundedBox(Vec3 size, float radius, int segments);

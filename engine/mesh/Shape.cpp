@@ -141,7 +141,7 @@ std::optional<ShapeProblem> FindProblem(const Shape& shape) {
 bool operator<(const Shape& a, const Shape& b) {
     const auto fields = [](const Shape& s) {
         return std::tie(s.kind, s.size.x, s.size.y, s.size.z, s.radius, s.height, s.thickness,
-                        s.segments, s.axis);
+                        s.segments, s.axis, s.offset.x, s.offset.y, s.offset.z);
     };
     if (fields(a) != fields(b)) return fields(a) < fields(b);
     return std::lexicographical_compare(

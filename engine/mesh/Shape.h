@@ -26,7 +26,7 @@ enum class ShapeKind : std::uint8_t {
 // The axis a round shape is built around (its height, or a torus's hole).
 enum class Axis : std::uint8_t { X, Y, Z };
 
-// A primitive shape with its sizes and smoothness, centred on its local origin. It is the key
+// A primitive shape with its sizes and smoothness, centred on `offset`. It is the key
 // under which its generated mesh is shared, so two renderers naming equal shapes draw one mesh.
 struct Shape {
     ShapeKind kind = ShapeKind::Box;
@@ -43,6 +43,10 @@ struct Shape {
     // Steps round the shape (round shapes, the tube), or round each rounded edge.
     int segments = 24;
     Axis axis = Axis::Y;
+    // Where the shape's centre sits in the renderer's local space: an object whose origin is
+    // at its feet or its base still draws round its body. Every shape but the tube, whose
+    // points are placed already.
+    Vec3 offset{0.0f};
     // Tube: the line it follows.
     std::vector<Vec3> points;
 };

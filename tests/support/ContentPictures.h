@@ -16,8 +16,7 @@ inline void WriteNamedPictures(const std::filesystem::path& folder) {
     std::ifstream in(folder / "settings.json");
     if (!in) return;
     const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
-    if (!settings.is_object() || !settings.contains("pictures") ||
-        !settings["pictures"].is_array())
+    if (!settings.is_object() || !settings.contains("pictures") || !settings["pictures"].is_array())
         return;
     engine::Picture white;
     white.width = 1;

@@ -54,8 +54,7 @@ bool Layer::Covers(float x, float y) const {
     const Point p{x, y};
     if (_shape == "circle") return std::hypot(x - _points[0][0], y - _points[0][1]) <= _radius;
     if (_shape == "ring")
-        return std::abs(std::hypot(x - _points[0][0], y - _points[0][1]) - _radius) <=
-               _width / 2;
+        return std::abs(std::hypot(x - _points[0][0], y - _points[0][1]) - _radius) <= _width / 2;
     if (_shape == "line") return SegmentDistance(p, _points[0], _points[1]) <= _width / 2;
     if (_shape == "triangle") {
         const float a = Side(p, _points[0], _points[1]);
@@ -84,15 +83,17 @@ void Layer::PaintOver(engine::Picture& picture) const {
             // Straight alpha, painted over what is there.
             const float alpha = _color[3] * static_cast<float>(inside) / (samples * samples);
             std::uint8_t* pixel =
-                &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                               static_cast<std::size_t>(x)) *
-                              4];
+                &picture
+                     .rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                            static_cast<std::size_t>(x)) *
+                           4];
             const float below = pixel[3] / 255.0f;
             const float out = alpha + below * (1 - alpha);
             for (int c = 0; c < 3; ++c) {
                 const float mixed =
                     (_color[c] * alpha + pixel[c] / 255.0f * below * (1 - alpha)) / out;
-                pixel[c] = static_cast<std::uint8_t>(std::lround(std::clamp(mixed, 0.0f, 1.0f) * 255));
+                pixel[c] =
+                    static_cast<std::uint8_t>(std::lround(std::clamp(mixed, 0.0f, 1.0f) * 255));
             }
             pixel[3] = static_cast<std::uint8_t>(std::lround(out * 255));
         }

@@ -65,8 +65,9 @@ protected:
 
 TEST_F(PictureContentTest, APictureHoldsItsFilesPixels) {
     // A rose pixel beside a half-clear white one, rows from the top.
-    const Picture swatch = Pixels(2, 2, {237, 140, 161, 255, 255, 255, 255, 128,  //
-                                         0, 0, 0, 255, 10, 20, 30, 0});
+    const Picture swatch = Pixels(2, 2,
+                                  {237, 140, 161, 255, 255, 255, 255, 128,  //
+                                   0, 0, 0, 255, 10, 20, 30, 0});
     WritePng("swatch", swatch);
     WritePng("icon", Pixels(1, 1, {1, 2, 3, 4}));
     const Content content = Content::Load(folder, types);

@@ -46,6 +46,7 @@ std::vector<Case> Cases() {
     const auto axis = [](Axis a) { return [a](Shape& shape) { shape.axis = a; }; };
     const auto points = [](std::vector<Vec3> p) { return [p](Shape& shape) { shape.points = p; }; };
     const auto thickness = [](float t) { return [t](Shape& shape) { shape.thickness = t; }; };
+    const auto offset = [](Vec3 o) { return [o](Shape& shape) { shape.offset = o; }; };
     const float ball = 4.0f / 3.0f * pi;
     return {
         {"Box",
@@ -141,6 +142,15 @@ std::vector<Case> Cases() {
          {1, 0, 1.5f},
          0,
          0},
+        // Standing on its base; moving a shape keeps its volume.
+        {"BoxOnTheFloor",
+         Described(ShapeKind::Box, offset({0, 0.5f, 0})),
+         24,
+         36,
+         {-0.5f, 0, -0.5f},
+         {0.5f, 1, 0.5f},
+         1.0f,
+         1e-5f},
         {"Quad",
          Described(ShapeKind::Quad, size({2, 3, 1})),
          4,
