@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -15,16 +16,20 @@ namespace {
 using detail::AddTriangle;
 using detail::AddVertex;
 
-// One side of a box: a grid at `depth` along `axis` on the `sign` side, over the grid lines
-// `us` and `vs` of the two other axes, each grid point turned into its vertex by `place`. The
-// other axes are taken in the order whose cross product points out of the face; `place` also
-// gets that outward direction.
+// Where a box's faces are cut, along x, y and z.
+using GridLines = std::array<std::vector<float>, 3>;
+
+// One side of a box: a grid at `depth` along `axis` on the `sign` side, over the grid lines of
+// the two other axes, each grid point turned into its vertex by `place`. The other axes are
+// taken in the order whose cross product points out of the face; `place` also gets that
+// outward direction.
 template <class Place>
-void AddFace(Mesh& mesh, int axis, float sign, float depth, std::span<const float> us,
-             std::span<const float> vs, Place place) {
+void AddFace(Mesh& mesh, int axis, float sign, float depth, const GridLines& lines, Place place) {
     int u = (axis + 1) % 3;
     int v = (axis + 2) % 3;
     if (sign < 0.0f) std::swap(u, v);
+    const std::vector<float>& us = lines[static_cast<std::size_t>(u)];
+    const std::vector<float>& vs = lines[static_cast<std::size_t>(v)];
     Vec3 outward(0.0f);
     outward[axis] = sign;
     const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
@@ -48,23 +53,10 @@ void AddFace(Mesh& mesh, int axis, float sign, float depth, std::span<const floa
     }
 }
 
-// The face grid lines we need along the other axes, ordered the way AddFace reads them.
-std::span<const float> Lines(const std::vector<float> (&lines)[3], int axis, float sign,
-                             bool first) {
-    int u = (axis + 1) % 3;
-    int v = (axis + 2) % 3;
-    if (sign < 0.0f) std::swap(u, v);
-    return lines[first ? u : v];
-}
-
 template <class Place>
-void AddSixFaces(Mesh& mesh, Vec3 half, const std::vector<float> (&lines)[3], Place place) {
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float sign : {1.0f, -1.0f}) {
-            AddFace(mesh, axis, sign, half[axis], Lines(lines, axis, sign, true),
-                    Lines(lines, axis, sign, false), place);
-        }
-    }
+void AddSixFaces(Mesh& mesh, Vec3 half, const GridLines& lines, Place place) {
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {1.0f, -1.0f}) AddFace(mesh, axis, sign, half[axis], lines, place);
 }
 
 Vertex Flat(Vec3 point, Vec3 outward) {
@@ -83,8 +75,9 @@ std::vector<float> RoundedLines(float half, float radius, int steps) {
     }
     std::vector<float> lines;
     for (auto it = rising.rbegin(); it != rising.rend(); ++it) lines.push_back(-*it);
-    // With no flat middle the two ends meet in one line.
-    const std::size_t from = flat > 0.0f ? 0 : 1;
+    // With no flat middle (or one too thin to hold a proper triangle) the two ends meet in one
+    // line.
+    const std::size_t from = flat > 1e-4f * half ? 0 : 1;
     lines.insert(lines.end(), rising.begin() + static_cast<std::ptrdiff_t>(from), rising.end());
     return lines;
 }
@@ -93,7 +86,7 @@ std::vector<float> RoundedLines(float half, float radius, int steps) {
 
 Mesh Box(Vec3 size) {
     const Vec3 half = 0.5f * size;
-    const std::vector<float> lines[3] = {{-half.x, half.x}, {-half.y, half.y}, {-half.z, half.z}};
+    const GridLines lines = {{{-half.x, half.x}, {-half.y, half.y}, {-half.z, half.z}}};
     Mesh mesh;
     AddSixFaces(mesh, half, lines, Flat);
     return mesh;
@@ -102,9 +95,9 @@ Mesh Box(Vec3 size) {
 Mesh RoundedBox(Vec3 size, float radius, int segments) {
     const Vec3 half = 0.5f * size;
     const int steps = (segments + 1) / 2;
-    const std::vector<float> lines[3] = {RoundedLines(half.x, radius, steps),
-                                         RoundedLines(half.y, radius, steps),
-                                         RoundedLines(half.z, radius, steps)};
+    const GridLines lines = {RoundedLines(half.x, radius, steps),
+                             RoundedLines(half.y, radius, steps),
+                             RoundedLines(half.z, radius, steps)};
     const Vec3 flat = half - Vec3(radius);
     Mesh mesh;
     // A point of the box's surface moves onto the rounding round the nearest point of the
@@ -118,18 +111,18 @@ Mesh RoundedBox(Vec3 size, float radius, int segments) {
 }
 
 Mesh Plane(Vec2 size) {
-    const std::vector<float> zs = {-0.5f * size.y, 0.5f * size.y};
-    const std::vector<float> xs = {-0.5f * size.x, 0.5f * size.x};
+    const GridLines lines = {
+        {{-0.5f * size.x, 0.5f * size.x}, {}, {-0.5f * size.y, 0.5f * size.y}}};
     Mesh mesh;
-    AddFace(mesh, 1, 1.0f, 0.0f, zs, xs, Flat);
+    AddFace(mesh, 1, 1.0f, 0.0f, lines, Flat);
     return mesh;
 }
 
 Mesh Quad(Vec2 size) {
-    const std::vector<float> xs = {-0.5f * size.x, 0.5f * size.x};
-    const std::vector<float> ys = {-0.5f * size.y, 0.5f * size.y};
+    const GridLines lines = {
+        {{-0.5f * size.x, 0.5f * size.x}, {-0.5f * size.y, 0.5f * size.y}, {}}};
     Mesh mesh;
-    AddFace(mesh, 2, 1.0f, 0.0f, xs, ys, Flat);
+    AddFace(mesh, 2, 1.0f, 0.0f, lines, Flat);
     return mesh;
 }
 
