@@ -46,8 +46,9 @@ Mesh Capsule(float radius, float height, int segments, Axis axis) {
     const float centre = 0.5f * height - radius;
     std::vector<ProfilePoint> profile;
     AddArc(profile, radius, -centre, -pi / 2.0f, 0.0f, steps);
-    // Without a straight middle the two halves share their equator.
-    if (centre <= 0.0f) profile.pop_back();
+    // Without a straight middle (or one too short for a proper triangle) the two halves share
+    // their equator.
+    if (centre <= 1e-4f * radius) profile.pop_back();
     AddArc(profile, radius, centre, 0.0f, pi / 2.0f, steps);
     Mesh mesh;
     detail::Revolve(mesh, profile, segments);
