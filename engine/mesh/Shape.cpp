@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <tuple>
 
 namespace engine::mesh {
@@ -42,15 +43,26 @@ std::string Number(float value) {
 }
 
 std::optional<ShapeProblem> Positive(float value, std::string_view field) {
-    if (value > 0.0f) return std::nullopt;
-    return ShapeProblem{std::string(field), "must be above 0, not " + Number(value)};
+    if (!(value > 0.0f))
+        return ShapeProblem{std::string(field), "must be above 0, not " + Number(value)};
+    if (value > largestLength)
+        return ShapeProblem{std::string(field),
+                            "must be at most " + Number(largestLength) + ", not " + Number(value)};
+    return std::nullopt;
 }
 
 std::optional<ShapeProblem> PositiveSize(const Shape& shape, int axes) {
     for (int i = 0; i < axes; ++i)
-        if (!(shape.size[i] > 0.0f))
-            return ShapeProblem{"size/" + std::to_string(i),
-                                "must be above 0, not " + Number(shape.size[i])};
+        if (auto problem = Positive(shape.size[i], "size/" + std::to_string(i))) return problem;
+    return std::nullopt;
+}
+
+std::optional<ShapeProblem> Near(Vec3 point, const std::string& field) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(point[i]) > largestLength)
+            return ShapeProblem{
+                field + "/" + std::to_string(i),
+                "must be within " + Number(largestLength) + " of 0, not " + Number(point[i])};
     return std::nullopt;
 }
 
@@ -58,9 +70,12 @@ std::optional<ShapeProblem> FindTubeProblem(const Shape& shape) {
     if (shape.points.size() < 2 || shape.points.size() > maxTubePoints)
         return ShapeProblem{"points", "a tube follows 2 to " + std::to_string(maxTubePoints) +
                                           " points, not " + std::to_string(shape.points.size())};
-    for (std::size_t i = 1; i < shape.points.size(); ++i)
-        if (shape.points[i] == shape.points[i - 1])
-            return ShapeProblem{"points/" + std::to_string(i), "repeats the point before it"};
+    for (std::size_t i = 0; i < shape.points.size(); ++i) {
+        const std::string field = "points/" + std::to_string(i);
+        if (auto problem = Near(shape.points[i], field)) return problem;
+        if (i > 0 && shape.points[i] == shape.points[i - 1])
+            return ShapeProblem{field, "repeats the point before it"};
+    }
     return Positive(shape.radius, "radius");
 }
 
@@ -96,6 +111,7 @@ std::optional<ShapeProblem> FindProblem(const Shape& shape) {
                                             std::to_string(range.min) + " to " +
                                             std::to_string(range.max) + " segments, not " +
                                             std::to_string(shape.segments)};
+    if (auto problem = Near(shape.offset, "offset")) return problem;
     switch (shape.kind) {
         case ShapeKind::Box:
             return PositiveSize(shape, 3);

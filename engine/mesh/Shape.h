@@ -58,6 +58,8 @@ struct SegmentRange {
 };
 SegmentRange SegmentLimits(ShapeKind kind);
 inline constexpr std::size_t maxTubePoints = 256;
+// No size, radius or coordinate goes beyond this, so that no product of them overflows.
+inline constexpr float largestLength = 10000.0f;
 
 // What a shape is called in content ("roundedBox"), and back.
 std::string_view NameOf(ShapeKind kind);

@@ -272,6 +272,14 @@ TEST(ShapeTest, FindsWhatCannotBeBuilt) {
          "points"},
         {"tube too long",
          with(ShapeKind::Tube, [](Shape& s) { s.points.resize(maxTubePoints + 1); }), "points"},
+        {"absurd sphere", with(ShapeKind::Sphere, [](Shape& s) { s.radius = 1e30f; }), "radius"},
+        {"far away", with(ShapeKind::Quad, [](Shape& s) { s.offset.z = -2e4f; }), "offset/2"},
+        {"tube out of reach",
+         with(ShapeKind::Tube,
+              [](Shape& s) {
+                  s.points = {{0, 0, 0}, {0, 3e38f, 0}};
+              }),
+         "points/1/1"},
         {"tube standing still",
          with(ShapeKind::Tube,
               [](Shape& s) {
