@@ -25,14 +25,11 @@ void PinMesaDriver() {
 }
 
 [[noreturn]] void Fail(const std::string& what) {
-    throw std::runtime_error("headless drawing: " + what + " (EGL error 0x" +
-                             [] {
-                                 char hex[16];
-                                 std::snprintf(hex, sizeof hex, "%x",
-                                               static_cast<unsigned>(eglGetError()));
-                                 return std::string(hex);
-                             }() +
-                             "); are Mesa's EGL drivers (libegl-mesa0, libgl1-mesa-dri) installed?");
+    throw std::runtime_error("headless drawing: " + what + " (EGL error 0x" + [] {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(eglGetError()));
+        return std::string(hex);
+    }() + "); are Mesa's EGL drivers (libegl-mesa0, libgl1-mesa-dri) installed?");
 }
 
 }  // namespace

@@ -116,8 +116,7 @@ void InterfacePass::FindPressedFaces(const SceneObject& object, const EventSyste
 }
 
 // Only reached through active parents, as the event system walks the interface.
-void InterfacePass::Visit(const SceneObject& object, const LayoutSpace& parent,
-                          DrawStats& stats) {
+void InterfacePass::Visit(const SceneObject& object, const LayoutSpace& parent, DrawStats& stats) {
     if (!object.ActiveSelf() || !object.Alive()) return;
     const std::optional<LayoutSpace> placed = RectTransform::Place(object, parent);
     const LayoutSpace& space = placed ? *placed : parent;
@@ -146,7 +145,7 @@ void InterfacePass::DrawImage(const Image& image, const Rect& rect, DrawStats& s
                                {{rect.max.x, rect.min.y}, {1, 1}},
                                {{rect.min.x, rect.min.y}, {0, 1}}};
     for (const int corner : {0, 1, 2, 0, 2, 3}) _vertices.push_back(corners[corner]);
-    const int method = image.FillAmount() >= 1.0f ? -1
+    const int method = image.FillAmount() >= 1.0f                  ? -1
                        : image.FillMethod() == Image::Fill::Radial ? 1
                                                                    : 0;
     Submit(TextureOf(image.Picture()).Get(), 0, tint, image.FillAmount(), method, stats);
@@ -154,8 +153,8 @@ void InterfacePass::DrawImage(const Image& image, const Rect& rect, DrawStats& s
 
 void InterfacePass::DrawText(const Text& text, const LayoutSpace& space, DrawStats& stats) {
     if (text.GetText().empty()) return;
-    const int pixels = std::clamp(static_cast<int>(std::lround(text.FontSize() * space.scale)), 1,
-                                  MaxFontPixels);
+    const int pixels =
+        std::clamp(static_cast<int>(std::lround(text.FontSize() * space.scale)), 1, MaxFontPixels);
     const FontAtlas& font = Font(text.Font(), pixels);
     const std::string& string = text.GetText();
     // Lines centred one under the other, the block centred in the rect.
@@ -210,13 +209,14 @@ void InterfacePass::Submit(GLuint texture, int mode, Color tint, float fill, int
 const Texture& InterfacePass::TextureOf(const Picture* picture) {
     const bool hasPixels = picture && picture->width > 0 && picture->height > 0 &&
                            picture->rgba.size() == static_cast<std::size_t>(picture->width) *
-                                                       static_cast<std::size_t>(picture->height) * 4;
+                                                       static_cast<std::size_t>(picture->height) *
+                                                       4;
     if (!hasPixels) return _white;
     auto found = _pictures.find(picture);
     if (found == _pictures.end())
         found = _pictures
-                    .emplace(picture, MakeTexture(picture->width, picture->height,
-                                                  picture->rgba.data()))
+                    .emplace(picture,
+                             MakeTexture(picture->width, picture->height, picture->rgba.data()))
                     .first;
     return found->second;
 }

@@ -40,8 +40,7 @@ private:
     void Visit(const SceneObject& object, const LayoutSpace& parent, DrawStats& stats);
     void DrawImage(const Image& image, const Rect& rect, DrawStats& stats);
     void DrawText(const Text& text, const LayoutSpace& space, DrawStats& stats);
-    void Submit(GLuint texture, int mode, Color tint, float fill, int fillMethod,
-                DrawStats& stats);
+    void Submit(GLuint texture, int mode, Color tint, float fill, int fillMethod, DrawStats& stats);
     const Texture& TextureOf(const Picture* picture);
     const FontAtlas& Font(const std::string& file, int pixelSize);
 

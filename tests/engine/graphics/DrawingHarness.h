@@ -49,9 +49,9 @@ protected:
     void TearDown() override {
         if (!HasFailure() || pixels.rgba.empty()) return;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                           (std::string(info->test_suite_name()) + "." +
-                                            info->name() + ".png");
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() /
+            (std::string(info->test_suite_name()) + "." + info->name() + ".png");
         WritePng(file, pixels);
         std::cerr << "the frame that failed: " << file.string() << "\n";
     }
@@ -70,8 +70,7 @@ protected:
         auto& camera = object.Add<Camera>();
         engine::testing_support::Author(
             camera, R"({"main": true, "orthographic": true, "orthographicSize": )" +
-                        std::to_string(halfHeight) +
-                        R"(, "backgroundColor": [0, 0, 0, 1]})");
+                        std::to_string(halfHeight) + R"(, "backgroundColor": [0, 0, 0, 1]})");
         return camera;
     }
 

@@ -67,8 +67,8 @@ TEST_F(InterfaceDrawingTest, AFillOfHalfShowsHalfTheImage) {
         Vec2 shown, hidden;
     };
     // Horizontal fills from the left; radial clockwise from the top, so half is the right half.
-    for (const Case& c : {Case{"horizontal", {60, 100}, {140, 100}},
-                          Case{"radial", {140, 80}, {60, 120}}}) {
+    for (const Case& c :
+         {Case{"horizontal", {60, 100}, {140, 100}}, Case{"radial", {140, 80}, {60, 120}}}) {
         SCOPED_TRACE(c.fillMethod);
         auto& image = Element({50.0f, 50.0f}).Add<Image>();
         Author(image, std::string(R"({"fillAmount": 0.5, "fillMethod": ")") + c.fillMethod + "\"}");
