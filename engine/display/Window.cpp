@@ -25,8 +25,9 @@ Window::Window(int width, int height, const char* title) {
     const std::string name = driver ? driver : "";
     if (name == "offscreen" || name == "dummy" || name.empty()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw NoDisplay("there is no display to open a window on; --screenshots DIR draws "
-                        "without one");
+        throw NoDisplay(
+            "there is no display to open a window on; --screenshots DIR draws "
+            "without one");
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -38,8 +39,8 @@ Window::Window(int width, int height, const char* title) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    _window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    _window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!_window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Fail("cannot open");

@@ -48,6 +48,10 @@ void FrameTarget::Bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, _names->framebuffer.Get());
 }
 
+void FrameTarget::Finish() const {
+    glFinish();
+}
+
 void FrameTarget::Read(Pixels& out) const {
     const int width = _names->width;
     const int height = _names->height;

@@ -19,6 +19,8 @@ public:
     int Height() const;
     // Draws from now on go here.
     void Bind() const;
+    // Returns once everything drawn so far is in the framebuffer.
+    void Finish() const;
     // The drawn picture, into `out` (its storage is reused).
     void Read(Pixels& out) const;
 

@@ -51,7 +51,10 @@ void ExpectSameFrame(const InputFrame& a, const InputFrame& b, int frame) {
 // recorded script replays every frame as the pointer gave it.
 TEST(RecordingTest, ARecordedScriptReplaysTheSameFrames) {
     QueueSource source({
-        {3, [](PointerQueue& q) { q.Press({10.5f, 20.25f}); }},
+        {3,
+         [](PointerQueue& q) {
+             q.Press({10.5f, 20.25f});
+         }},
         {5,
          [](PointerQueue& q) {
              q.Move({11, 20});
