@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/graphics/DrawingHarness.h"
+#include "tests/engine/ui/UiHarness.h"
 
 namespace engine::graphics {
 namespace {
@@ -101,6 +102,39 @@ TEST_F(InterfaceDrawingTest, AFontThatCannotBeReadIsALoadError) {
         EXPECT_THROW(Author(text, std::string(R"({"font": ")") + font + "\"}"), ContentError)
             << font;
     }
+}
+
+}  // namespace
+}  // namespace engine::graphics
+
+namespace engine::graphics {
+namespace {
+
+using DrawingTestWithUi = testing_support::DrawingTest;
+
+TEST_F(DrawingTestWithUi, APressedButtonIsDrawnDarkerUntilItIsReleased) {
+    engine::testing_support::UiHarness ui;
+    ui.screen = {200, 200};
+    ui.scene.SetServices({.clock = &ui.clock,
+                          .input = &ui.input,
+                          .pointerTargets = &ui.events,
+                          .screen = &ui.screen});
+    SceneObject& canvas = ui.MakeCanvas({100.0f, 100.0f});
+    ui.MakeButton(canvas, "button", {0.0f, 0.0f}, {40.0f, 40.0f});
+    const auto face = [&] {
+        target->Bind();
+        renderer.Draw(ui.scene);
+        target->Read(pixels);
+        return At(100, 100);
+    };
+    EXPECT_EQ(face(), (Rgba{255, 255, 255, 255}));
+    ui.MouseFrame({100.0f, 100.0f}, true, false);
+    const Rgba pressed = face();
+    EXPECT_LT(pressed.r, 200) << pressed;
+    EXPECT_EQ(pressed.r, pressed.b);
+    ui.MouseFrame({100.0f, 100.0f}, false, true);
+    EXPECT_EQ(face(), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(ui.clicks.size(), 1u);
 }
 
 }  // namespace
