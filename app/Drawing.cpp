@@ -30,7 +30,8 @@ void AddDrawingOptions(CLI::App& app, DrawingOptions& options) {
     app.add_flag("--window", options.window,
                  "play in a window in real time, the mouse as a finger (default screen 540x960)");
     app.add_option("--record", options.record,
-                   "with --window, write the input played as a --script file");
+                   "write the input played (in the window, by --autoplay or --script) as a "
+                   "--script file");
     app.add_option("--screenshots", options.screenshots,
                    "draw headless and write DIR/frame-NNNNNN.png at every --every seconds of "
                    "game time and at each change of game state or level phase");
@@ -42,9 +43,8 @@ void AddDrawingOptions(CLI::App& app, DrawingOptions& options) {
 std::string CheckDrawingOptions(const DrawingOptions& options, bool otherInput) {
     if (options.window && !options.screenshots.empty())
         return "--window and --screenshots both choose where frames go; choose one";
-    if (!options.record.empty() && !options.window) return "--record needs --window";
-    if (!options.record.empty() && otherInput)
-        return "--record writes the window's input; it cannot go with --autoplay or --script";
+    if (!options.record.empty() && !options.window && !otherInput)
+        return "--record needs input to record: --window, --autoplay or --script";
     if (!options.screenshots.empty()) {
         std::error_code error;
         fs::create_directories(options.screenshots, error);
@@ -68,20 +68,18 @@ struct Drawing::Parts {
 Drawing::Drawing(const DrawingOptions& options, int width, int height)
     : _options(options), _parts(std::make_unique<Parts>()) {
     Parts& parts = *_parts;
+    if (!options.record.empty()) {
+        parts.recordFile.open(options.record);
+        if (!parts.recordFile)
+            throw std::runtime_error("--record: cannot write '" + options.record + "'");
+    }
     if (options.window) {
         parts.window = std::make_unique<engine::display::Window>(width, height, "Knitting");
-        if (!options.record.empty()) {
-            parts.recordFile.open(options.record);
-            if (!parts.recordFile)
-                throw std::runtime_error("--record: cannot write '" + options.record + "'");
-            parts.recorder =
-                std::make_unique<engine::ScriptRecorder>(*parts.window, parts.recordFile);
-        }
-    } else {
+    } else if (!options.screenshots.empty()) {
         parts.headless = std::make_unique<engine::display::HeadlessContext>();
         parts.target = std::make_unique<engine::graphics::FrameTarget>(width, height);
     }
-    parts.renderer = std::make_unique<engine::graphics::Renderer>();
+    if (Draws()) parts.renderer = std::make_unique<engine::graphics::Renderer>();
 }
 
 Drawing::~Drawing() {
@@ -91,11 +89,16 @@ Drawing::~Drawing() {
 }
 
 engine::InputSource* Drawing::Input() {
-    if (_parts->recorder) return _parts->recorder.get();
     return _parts->window.get();
 }
 
 void Drawing::Attach(engine::Runtime& runtime) {
+    Parts& parts = *_parts;
+    if (parts.recordFile.is_open() && runtime.Input().Source()) {
+        parts.recorder =
+            std::make_unique<engine::ScriptRecorder>(*runtime.Input().Source(), parts.recordFile);
+        runtime.SetInputSource(parts.recorder.get());
+    }
     runtime.OnSceneLoaded([this](engine::Scene& scene) {
         _changed = true;
         if (!scene.HasContainer()) return;
@@ -110,7 +113,7 @@ void Drawing::Attach(engine::Runtime& runtime) {
 
 void Drawing::AfterFrame(engine::Runtime& runtime) {
     engine::Scene* scene = runtime.ActiveScene();
-    if (!scene) return;
+    if (!scene || !Draws()) return;
     Parts& parts = *_parts;
     if (parts.window) {
         parts.renderer->Draw(*scene);

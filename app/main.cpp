@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
 
     // Only a run that draws makes a GL context.
     std::unique_ptr<knitting::Drawing> drawing;
-    if (drawingOptions.window || !drawingOptions.screenshots.empty()) try {
+    if (drawingOptions.Any()) try {
             drawing = std::make_unique<knitting::Drawing>(drawingOptions, std::stoi(size[1]),
                                                           std::stoi(size[2]));
         } catch (const std::exception& error) {

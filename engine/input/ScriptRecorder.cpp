@@ -18,7 +18,7 @@ void WritePosition(std::ostream& out, const char* step, Vec2 position) {
 
 ScriptRecorder::ScriptRecorder(InputSource& source, std::ostream& out)
     : _source(source), _out(out) {
-    _out << "# recorded in a window, one step a frame\n";
+    _out << "# recorded input, one step a frame\n";
 }
 
 ScriptRecorder::~ScriptRecorder() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Plays the game in a window under Xvfb with xdotool's clicks, recording the input, then replays
-# the recording headless and checks that the timeline is the same. Needs xvfb and xdotool.
+# Plays a level in a window under Xvfb with xdotool's clicks to its finish, recording the input,
+# then replays the recording headless and checks that the timeline is the same. Needs xvfb,
+# xdotool and bc.
 #     tests/window/play-in-window.sh [build/default/app/knitting]
 set -euo pipefail
 knitting=$(realpath "${1:-build/default/app/knitting}")
@@ -12,6 +13,16 @@ trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
+# What autoplay plays, recorded, becomes xdotool's clicks at the same moments: one xdotool run,
+# so that no process start delays a click. Each press, move and release takes a frame.
+"$knitting" --autoplay --record "$work/autoplay.txt" --screen 540x960 \
+    --settings "$work/autoplay.json" --timeline ""
+clicks=$(awk -v frame="$(echo 'scale=4; 1/60' | bc)" '
+    $1 == "frames" { printf "sleep %.4f ", $2 / 60 }
+    $1 == "press"  { printf "mousemove --window %%1 %d %d mousedown 1 sleep %s ", $2, 960 - $3, frame }
+    $1 == "move"   { printf "mousemove --window %%1 %d %d sleep %s ", $2, 960 - $3, frame }
+    $1 == "release" { printf "mouseup 1 sleep %s ", frame }' "$work/autoplay.txt")
+
 "$knitting" --window --record "$work/played.txt" --settings "$work/window.json" \
     --timeline "$work/window.jsonl" &
 game=$!
@@ -21,19 +32,13 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -n "$window" ] || { echo "play-in-window: no window appeared" >&2; exit 1; }
-# Pixels from the window's top left on its 540x960 screen: the first tap starts the level, then
-# the swatches and the open screen.
-sleep 1
-for xy in "270 500" "200 880" "270 500" "270 880" "270 500" "340 880" "270 500"; do
-    xdotool mousemove --window "$window" $xy click 1
-    sleep 0.6
-done
-xdotool key --window "$window" Escape
+# shellcheck disable=SC2086
+xdotool search --name Knitting $clicks sleep 1 key --window %1 Escape
 wait $game
 
 "$knitting" --script "$work/played.txt" --screen 540x960 --settings "$work/replay.json" \
     --timeline "$work/replay.jsonl"
-grep -q '"InGameState"' "$work/window.jsonl" || { echo "play-in-window: the level never started" >&2; exit 1; }
+grep -q '"FinishState"' "$work/window.jsonl" || { echo "play-in-window: the level did not finish" >&2; exit 1; }
 # The replay runs a second past the last step, so the window's timeline is where it begins.
 if ! head -c "$(stat -c %s "$work/window.jsonl")" "$work/replay.jsonl" | cmp -s - "$work/window.jsonl"; then
     echo "play-in-window: the replay's timeline differs from the window's" >&2
