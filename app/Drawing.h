@@ -36,8 +36,8 @@ std::string CheckDrawingOptions(const DrawingOptions& options, bool otherInput);
 // it comes from the window, a script or autoplay.
 class Drawing {
 public:
-    // Opens the window or the headless context, if it draws; throws engine::display::NoDisplay when a window
-    // has no display, std::runtime_error for other failures.
+    // Opens the window or the headless context, if it draws; throws engine::display::NoDisplay when
+    // a window has no display, std::runtime_error for other failures.
     Drawing(const DrawingOptions& options, int width, int height);
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;

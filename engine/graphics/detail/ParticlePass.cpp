@@ -57,6 +57,11 @@ ParticlePass::ParticlePass() : _program(LinkProgram(VertexShader, FragmentShader
 void ParticlePass::Draw(const std::vector<const ParticleEffect*>& effects, const View& view,
                         DrawStats& stats) {
     _vertices.clear();
+    // Room for every particle the effects can show, so that a frame with more live ones than
+    // the last never allocates.
+    std::size_t most = 0;
+    for (const ParticleEffect* effect : effects) most += static_cast<std::size_t>(effect->Count());
+    _vertices.reserve(most * std::size(Corners));
     for (const ParticleEffect* effect : effects) {
         if (static_cast<int>(_particles.size()) < effect->Count())
             _particles.resize(static_cast<std::size_t>(effect->Count()));

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleEffect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/presentation/FixedRatio.h"
 #include "tests/engine/graphics/DrawingHarness.h"
+#include "tests/support/HeapCounter.h"
 
 namespace engine::graphics {
 namespace {
@@ -106,6 +111,27 @@ TEST_F(DrawingTest, AParticleEffectChangesPixelsWhilePlayingAndNoneAfterItEnds) 
     EXPECT_FALSE(effect.IsPlaying());
     Draw();
     EXPECT_EQ(Covered(), 0);
+}
+
+TEST_F(DrawingTest, ASteadyFrameDrawsWithoutAllocating) {
+    AddCamera();
+    AddMesh(Quad(3.0f, 5.0f), {0.3f, 0.7f, 0.2f, 1.0f});
+    AddMesh(Quad(6.0f, 1.0f), {0.9f, 0.7f, 0.2f, 0.4f}, {-1.0f, 0.0f, 2.0f});
+    auto& effect = world.scene.CreateObject("Effect").Add<ParticleEffect>();
+    effect.Play();
+    SceneObject& canvas = world.scene.CreateObject("Canvas");
+    canvas.Add<Canvas>();
+    world.scene.CreateObject("Image", &canvas).Add<RectTransform>().Object().Add<Image>();
+    SceneObject& label = world.scene.CreateObject("Label", &canvas);
+    label.Add<RectTransform>();
+    label.Add<Text>().SetText("Level 12");
+    Draw();
+    for (int frame = 0; frame < 30; ++frame) {
+        world.Frame();
+        engine::testing_support::HeapCounter heap;
+        Draw();
+        ASSERT_EQ(heap.Allocations(), 0u) << "frame " << frame;
+    }
 }
 
 // The fixed horizontal view keeps the level framed: an object spans the same share of the
