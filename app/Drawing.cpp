@@ -1,5 +1,7 @@
 #include "app/Drawing.h"
 
+#include "app/Timeline.h"
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -34,10 +36,10 @@ void AddDrawingOptions(CLI::App& app, DrawingOptions& options) {
                    "--script file");
     app.add_option("--screenshots", options.screenshots,
                    "draw headless and write DIR/frame-NNNNNN.png at every --every seconds of "
-                   "game time and at each change of game state or level phase");
+                   "game time and at each change of game state, level phase or screen");
     app.add_option("--every", options.every,
                    "with --screenshots, seconds of game time between pictures (default 0.5)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(0.001, 86400.0));
 }
 
 std::string CheckDrawingOptions(const DrawingOptions& options, bool otherInput) {
@@ -101,8 +103,11 @@ void Drawing::Attach(engine::Runtime& runtime) {
     }
     runtime.OnSceneLoaded([this](engine::Scene& scene) {
         _changed = true;
+        _screens.clear();
         if (!scene.HasContainer()) return;
         engine::di::Container& container = scene.Container();
+        for (const NamedScreen& screen : ScreensOf(container))
+            _screens.emplace_back(screen.object, screen.object && screen.object->ActiveSelf());
         // The value replayed at once is the one already in force: the load itself counts.
         container.Resolve<GameStateManager>().GameStateValue.AsStream().Subscribe(
             [this](GameStates) { _changed = true; });
@@ -120,6 +125,11 @@ void Drawing::AfterFrame(engine::Runtime& runtime) {
         parts.window->Present();
         return;
     }
+    for (auto& [screen, shown] : _screens)
+        if (const bool now = screen && screen->ActiveSelf(); now != shown) {
+            shown = now;
+            _changed = true;
+        }
     const double now = runtime.Time().Now();
     const bool due = now >= _nextShot - engine::Deadline::Tolerance;
     if (!due && !_changed) return;

@@ -5,6 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Live.h"
+#include "engine/scene/SceneObject.h"
 
 namespace CLI {
 class App;
@@ -30,10 +35,10 @@ void AddDrawingOptions(CLI::App& app, DrawingOptions& options);
 std::string CheckDrawingOptions(const DrawingOptions& options, bool otherInput);
 
 // Where a run that draws sends its frames: a window played in real time, or pictures written
-// headless at every `every` seconds of game time and at each change of game state or level
-// phase. Each frame is drawn after its step, from the scene as it stands; game time runs the
-// same fixed steps as without drawing. It also records the input played, when asked, whether
-// it comes from the window, a script or autoplay.
+// headless at every `every` seconds of game time and at each change of game state, level
+// phase or screen shown. Each frame is drawn after its step, from the scene as it stands; game time
+// runs the same fixed steps as without drawing. It also records the input played, when asked,
+// whether it comes from the window, a script or autoplay.
 class Drawing {
 public:
     // Opens the window or the headless context, if it draws; throws engine::display::NoDisplay when
@@ -65,6 +70,8 @@ private:
     std::unique_ptr<Parts> _parts;
     double _nextShot = 0.0;
     bool _changed = false;
+    // The screens of the loaded scene and whether each was shown at the last frame.
+    std::vector<std::pair<engine::Live<engine::SceneObject>, bool>> _screens;
 };
 
 }  // namespace knitting
