@@ -1,6 +1,7 @@
 #include "engine/display/HeadlessContext.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -13,23 +14,28 @@ namespace engine::display {
 namespace {
 
 // Mesa's EGL driver leaks a small block when eglTerminate unloads it, which the address
-// sanitizer cannot attribute. Loading it (and its software rasteriser) once for the process,
-// never to be unloaded, keeps the run clean without silencing leak reports.
+// sanitizer cannot attribute. Loading it and its software rasteriser (in the dri folder beside
+// it) once for the process, never to be unloaded, keeps the run clean without silencing leak
+// reports.
 void PinMesaDriver() {
     static const bool pinned = [] {
-        dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        void* egl = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+        link_map* loaded = nullptr;
+        if (!egl || dlinfo(egl, RTLD_DI_LINKMAP, &loaded) != 0 || !loaded) return false;
+        const std::string path = loaded->l_name;
+        const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+        dlopen((folder + "dri/swrast_dri.so").c_str(), RTLD_NOW | RTLD_NODELETE);
         return true;
     }();
     (void)pinned;
 }
 
 [[noreturn]] void Fail(const std::string& what) {
-    throw std::runtime_error("headless drawing: " + what + " (EGL error 0x" + [] {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(eglGetError()));
-        return std::string(hex);
-    }() + "); are Mesa's EGL drivers (libegl-mesa0, libgl1-mesa-dri) installed?");
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%x", static_cast<unsigned>(eglGetError()));
+    throw std::runtime_error(
+        "headless drawing: " + what + " (EGL error " + code +
+        "); are Mesa's EGL drivers (libegl-mesa0, libgl1-mesa-dri) installed?");
 }
 
 }  // namespace

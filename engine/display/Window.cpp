@@ -1,5 +1,6 @@
 #include "engine/display/Window.h"
 
+#include <cstdlib>
 #include <string>
 
 #include <SDL.h>
@@ -15,6 +16,13 @@ namespace {
 }  // namespace
 
 Window::Window(int width, int height, const char* title) {
+    // Without a display SDL would fall back to drawing offscreen, or print its own complaints.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x11 && *x11) && !(wayland && *wayland))
+        throw NoDisplay(
+            "there is no display to open a window on; --screenshots DIR draws "
+            "without one");
     // Touches reach the game as the mouse, the one finger it follows.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
