@@ -39,7 +39,8 @@ void ParticleEffect::Stop() {
 }
 
 bool ParticleEffect::IsPlaying() const {
-    return _playing && Elapsed() < _duration;
+    // Ends as every wait of the game does, in the first frame that reaches its length.
+    return _playing && Elapsed() < _duration - Deadline::Tolerance;
 }
 
 int ParticleEffect::PlayCount() const {
