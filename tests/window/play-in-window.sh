@@ -4,6 +4,9 @@
 # xdotool and bc.
 #     tests/window/play-in-window.sh [build/default/app/knitting]
 set -euo pipefail
+for tool in Xvfb xdotool bc; do
+    command -v "$tool" >/dev/null || { echo "play-in-window: skipped, $tool is not installed" >&2; exit 77; }
+done
 knitting=$(realpath "${1:-build/default/app/knitting}")
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 100))
