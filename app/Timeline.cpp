@@ -116,6 +116,14 @@ std::string Quoted(std::string_view text) {
     return quoted + "\"";
 }
 
+std::vector<NamedScreen> ScreensOf(engine::di::Container& container) {
+    const auto& screens = container.Resolve<UIManager::BaseSettings>();
+    return {{"PreGameUI", screens.PreGameUI},
+            {"InGameUI", screens.InGameUI},
+            {"FailUI", screens.FailUI},
+            {"FinishUI", screens.FinishUI}};
+}
+
 Timeline::Timeline(engine::Runtime& runtime, std::ostream& out) : _runtime(runtime), _out(out) {}
 
 void Timeline::Write(std::string_view what, const std::string& value, const std::string& extra) {
@@ -143,10 +151,7 @@ void Timeline::Attach() {
         _screens.clear();
         if (!scene.HasContainer()) return;
         engine::di::Container& container = scene.Container();
-        const auto& screens = container.Resolve<UIManager::BaseSettings>();
-        for (const auto& [name, object] :
-             {std::pair{"PreGameUI", screens.PreGameUI}, std::pair{"InGameUI", screens.InGameUI},
-              std::pair{"FailUI", screens.FailUI}, std::pair{"FinishUI", screens.FinishUI}})
+        for (const auto& [name, object] : ScreensOf(container))
             _screens.push_back({name, object, false});
         // Screens the scene authors as shown count as shown at its load.
         AfterFrame();

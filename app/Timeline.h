@@ -11,7 +11,10 @@
 
 namespace engine {
 class Runtime;
+namespace di {
+class Container;
 }
+}  // namespace engine
 
 namespace knitting {
 
@@ -43,5 +46,12 @@ private:
 };
 
 std::string Quoted(std::string_view text);
+
+// The screens of a loaded game scene, by name.
+struct NamedScreen {
+    const char* name;
+    engine::Live<engine::SceneObject> object;
+};
+std::vector<NamedScreen> ScreensOf(engine::di::Container& container);
 
 }  // namespace knitting

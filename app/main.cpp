@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Autoplay.h"
+#include "app/Drawing.h"
 #include "app/Timeline.h"
 #include "engine/content/Content.h"
 #include "engine/content/TypeRegistry.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 10000));
     app.add_option("--timeline", options.timeline,
                    "write the timeline to this file (default -, standard output)");
+    knitting::DrawingOptions drawingOptions;
+    knitting::AddDrawingOptions(app, drawingOptions);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -102,6 +105,11 @@ int main(int argc, char** argv) {
 
     if (options.autoplay && !options.script.empty())
         return Fail("--autoplay and --script both give the input; choose one");
+    if (const std::string error = knitting::CheckDrawingOptions(
+            drawingOptions, options.autoplay || !options.script.empty());
+        !error.empty())
+        return Fail(error);
+    if (drawingOptions.window && app.count("--screen") == 0) options.screen = "540x960";
     std::smatch size;
     if (!std::regex_match(options.screen, size, std::regex(R"(([1-9]\d{0,4})x([1-9]\d{0,4}))")))
         return Fail("--screen: expected WxH in pixels, such as 1080x1920, not '" + options.screen +
@@ -118,6 +126,15 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         return Fail(error.what());
     }
+
+    // Only a run that draws makes a GL context.
+    std::unique_ptr<knitting::Drawing> drawing;
+    if (drawingOptions.Any()) try {
+            drawing = std::make_unique<knitting::Drawing>(drawingOptions, std::stoi(size[1]),
+                                                          std::stoi(size[2]));
+        } catch (const std::exception& error) {
+            return Fail(error.what());
+        }
 
     engine::StoredSettings settings = engine::StoredSettings::Open(
         options.settings.empty() ? DefaultSettings() : fs::path(options.settings));
@@ -141,7 +158,10 @@ int main(int argc, char** argv) {
             runtime.SetInputSource(&*autoplay);
         } else if (script) {
             runtime.SetInputSource(&*script);
+        } else if (drawing && drawing->Input()) {
+            runtime.SetInputSource(drawing->Input());
         }
+        if (drawing) drawing->Attach(runtime);
         std::unique_ptr<knitting::Timeline> timeline;
         if (timelineOut) {
             timeline = std::make_unique<knitting::Timeline>(runtime, *timelineOut);
@@ -153,12 +173,15 @@ int main(int argc, char** argv) {
         const auto step = [&] {
             runtime.Step();
             if (timeline) timeline->AfterFrame();
+            if (drawing) drawing->AfterFrame(runtime);
         };
         const auto runUntil = [&](double end) {
             while (runtime.Time().Now() < end - engine::Deadline::Tolerance) step();
         };
         runtime.Start();
-        if (autoplay && !options.seconds) {
+        if (drawing && drawing->Windowed()) {
+            drawing->RunWindow(runtime, step, options.seconds);
+        } else if (autoplay && !options.seconds) {
             const double limit = AutoplayLimitSeconds * options.levels;
             while (!autoplay->Finished()) {
                 if (runtime.Time().Now() > limit) {

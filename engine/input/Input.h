@@ -15,6 +15,7 @@ public:
     // Null means no input. The current frame keeps its answers; the new source is first asked
     // at the next sample. The source must outlive its use here.
     void SetSource(InputSource* source) { _source = source; }
+    InputSource* Source() const { return _source; }
     // Once per frame, after the clock advanced. A source that lists more touches than a frame
     // holds (or fewer than none) is a reported misuse, and the frame then holds no input.
     void Sample(const Clock& clock);

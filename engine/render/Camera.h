@@ -3,6 +3,7 @@
 #include <optional>
 #include <tuple>
 
+#include "engine/math/Color.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Behaviour.h"
@@ -16,7 +17,7 @@ class Scene;
 // A camera looking along its object's forward (the world's negative z with no rotation).
 //
 // Authored: "main" (bool), "fieldOfView" (vertical, degrees), "orthographic", "orthographicSize",
-// "near" and "far", all optional.
+// "near", "far" and "backgroundColor" (what a drawn frame is cleared to), all optional.
 //
 // Degenerate properties (aspect 0, a perspective near plane at or behind the eye, far equal to
 // near, a field of view outside (0, 180), an orthographic size of 0 or less) have no projection
@@ -39,6 +40,8 @@ public:
     void SetNearClipPlane(float distance);
     float FarClipPlane() const;
     void SetFarClipPlane(float distance);
+    Color BackgroundColor() const { return _backgroundColor; }
+    void SetBackgroundColor(Color color) { _backgroundColor = color; }
 
     // The projection in force: the custom one if set, else the camera's own from its
     // properties (view space looks along -z; clip depth -1 at near to +1 at far).
@@ -66,7 +69,8 @@ private:
                           engine::Field("orthographic", &Camera::_orthographic, optional),
                           engine::Field("orthographicSize", &Camera::_orthographicSize, optional),
                           engine::Field("near", &Camera::_near, optional),
-                          engine::Field("far", &Camera::_far, optional)};
+                          engine::Field("far", &Camera::_far, optional),
+                          engine::Field("backgroundColor", &Camera::_backgroundColor, optional)};
     }
 
     // Null for degenerate properties.
@@ -78,6 +82,7 @@ private:
     float _orthographicSize = 5.0f;
     float _near = 0.3f;
     float _far = 1000.0f;
+    Color _backgroundColor{0.93f, 0.9f, 0.86f, 1.0f};
     std::optional<Mat4> _customProjection;
     mutable Mat4 _lastGoodProjection{1.0f};
 };

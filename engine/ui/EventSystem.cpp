@@ -57,6 +57,12 @@ bool EventSystem::IsPointerOverElement(int fingerId) const {
     return false;
 }
 
+bool EventSystem::IsPressed(const Button& button) const {
+    return std::any_of(_presses.begin(), _presses.end(), [&](const Press& press) {
+        return press.held && press.button.Get() == &button;
+    });
+}
+
 void EventSystem::ReadPointers(const Input& input) {
     const InputFrame& frame = input.Frame();
     if (frame.touchCount <= 0) {

@@ -41,6 +41,8 @@ public:
     // A destroyed selected element counts as none.
     bool HasSelectedElement() const override { return static_cast<bool>(_selected); }
     Live<Button> SelectedElement() const { return _selected; }
+    // Whether a pointer holds `button` pressed now, a press that can still become a click.
+    bool IsPressed(const Button& button) const;
 
 private:
     // With touches the mouse is not followed, so a frame has at most this many pointers.

@@ -15,6 +15,8 @@ void Image::SetFillAmount(float amount) {
 void Image::Validate(const Image& image, ContentCheck& check) {
     check.Require(image._fillAmount >= 0.0f && image._fillAmount <= 1.0f, "fillAmount",
                   "must lie in 0 to 1");
+    check.Require(image._fillMethod == "horizontal" || image._fillMethod == "radial", "fillMethod",
+                  "must be \"horizontal\" or \"radial\"");
 }
 
 }  // namespace engine

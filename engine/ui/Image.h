@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string>
 #include <tuple>
 
+#include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Reflect.h"
 
@@ -9,7 +11,9 @@ namespace engine {
 
 struct Picture;
 
-// A picture drawn in its element's rect, filled to a fraction: 0 shows none of it, 1 all.
+// A picture drawn in its element's rect, tinted by its colour, filled to a fraction: 0 shows
+// none of it, 1 all. The fill grows from the left edge, or with "fillMethod": "radial" clockwise
+// round the centre from the top. Without a picture it is a plain rect in its colour.
 // As a pointer target it counts as under the pointer, and it covers what lies below it from the
 // event system; a picture that is only decoration should not be one.
 class Image : public Behaviour {
@@ -23,6 +27,12 @@ public:
     // the fill as it was.
     void SetFillAmount(float amount);
 
+    enum class Fill { Horizontal, Radial };
+    Fill FillMethod() const { return _fillMethod == "radial" ? Fill::Radial : Fill::Horizontal; }
+
+    Color GetColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
 
@@ -32,13 +42,17 @@ private:
         constexpr FieldOptions optional{.optional = true};
         return std::tuple{Field("picture", &Image::_picture, optional),
                           Field("fillAmount", &Image::_fillAmount, optional),
-                          Field("raycastTarget", &Image::_raycastTarget, optional)};
+                          Field("raycastTarget", &Image::_raycastTarget, optional),
+                          Field("color", &Image::_color, optional),
+                          Field("fillMethod", &Image::_fillMethod, optional)};
     }
     static void Validate(const Image& image, ContentCheck& check);
 
     const engine::Picture* _picture = nullptr;
     float _fillAmount = 1.0f;
     bool _raycastTarget = true;
+    Color _color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string _fillMethod = "horizontal";
 };
 
 }  // namespace engine
