@@ -16,12 +16,14 @@ trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
-# What autoplay plays, recorded, becomes xdotool's clicks at the same moments: one xdotool run,
-# so that no process start delays a click. Each press, move and release takes a frame.
+# What autoplay plays, recorded, becomes xdotool's clicks: one xdotool run, so that no process
+# start delays a click. Each press, move and release takes a frame. The pauses between them are
+# stretched, since a busy machine can draw the window below real time and the game waits for
+# what it shows, never the other way round.
 "$knitting" --autoplay --record "$work/autoplay.txt" --screen 540x960 \
     --settings "$work/autoplay.json" --timeline ""
-clicks=$(awk -v frame="$(echo 'scale=4; 1/60' | bc)" '
-    $1 == "frames" { printf "sleep %.4f ", $2 / 60 }
+clicks=$(awk -v stretch=1.5 -v frame="$(echo 'scale=4; 2/60' | bc)" '
+    $1 == "frames" { printf "sleep %.4f ", $2 * stretch / 60 }
     $1 == "press"  { printf "mousemove --window %%1 %d %d mousedown 1 sleep %s ", $2, 960 - $3, frame }
     $1 == "move"   { printf "mousemove --window %%1 %d %d sleep %s ", $2, 960 - $3, frame }
     $1 == "release" { printf "mouseup 1 sleep %s ", frame }' "$work/autoplay.txt")
