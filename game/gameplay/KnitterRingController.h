@@ -29,6 +29,10 @@ class MechanicManager;
 // ring slot i, the place (local position and scale) of the ring at child index i; ring slot 0 is
 // also the template every ring is cloned from.
 class KnitterRingController : public engine::Behaviour {
+public:
+    // The knit steps the stack counts now; the sixth run's end with six counted sets SEWING.
+    std::int32_t KnitSteps() const { return _count; }
+
 protected:
     void OnCreate() override;
 
