@@ -78,8 +78,8 @@ private:
             if (observables.CurrentLevelObject && camera)
                 if (const LevelObject* levelObject = observables.CurrentLevelObject->Value().Get())
                     for (int i = 0; engine::SceneObject* part = Part(*levelObject, i); ++i)
-                        guides.push_back(WorldToScreen(*camera, part->Transform().Position(),
-                                                       scene.Screen()));
+                        guides.push_back(
+                            WorldToScreen(*camera, part->Transform().Position(), scene.Screen()));
         }
         const auto anywhere = [&] {
             return engine::Vec2{Uniform(0.0f, width), Uniform(0.0f, height)};
@@ -88,7 +88,8 @@ private:
             return from.empty() ? anywhere() : from[Index(from.size())];
         };
 
-        std::string lines = "frames " + std::to_string(Index(phase == MechanicState::KNIT ? 40 : 15)) + "\n";
+        std::string lines =
+            "frames " + std::to_string(Index(phase == MechanicState::KNIT ? 40 : 15)) + "\n";
         const double roll = Uniform(0.0f, 1.0f);
         if (roll < 0.15) {
             lines += "tap " + Point(anywhere()) + "\n";
@@ -101,7 +102,8 @@ private:
         } else {
             lines += "press " + Point(anywhere()) + "\n";
             for (std::size_t i = 0, moves = 1 + Index(5); i < moves; ++i)
-                lines += "move " + Point(guides.empty() || Chance(0.5) ? anywhere() : pick(guides)) +
+                lines += "move " +
+                         Point(guides.empty() || Chance(0.5) ? anywhere() : pick(guides)) +
                          "\nframes " + std::to_string(Index(20)) + "\n";
             lines += "release\n";
         }
@@ -150,7 +152,9 @@ TEST_P(RandomPlayTest, AfterRandomInputTheAutoplayFinishesTheLevel) {
     runtime.OnSceneLoaded([&](engine::Scene& scene) {
         if (scene.Index() != 1) return;
         scene.Container().Resolve<GameStateManager>().GameStateValue.AsStream().Subscribe(
-            [&](const GameStates& state) { finished = finished || state == GameStates::FinishState; });
+            [&](const GameStates& state) {
+                finished = finished || state == GameStates::FinishState;
+            });
     });
     runtime.Start();
     // The furthest phase the random input itself reached; these seeds take it into placing.
@@ -158,9 +162,9 @@ TEST_P(RandomPlayTest, AfterRandomInputTheAutoplayFinishesTheLevel) {
     while (!autoplay.Finished()) {
         runtime.Step();
         engine::Scene* scene = runtime.ActiveScene();
-        if (random.Finished() || !scene || scene->Index() != 1 || !scene->HasContainer())
-            continue;
-        reached = std::max(reached, scene->Container().Resolve<MechanicManager>().GetMechanicState());
+        if (random.Finished() || !scene || scene->Index() != 1 || !scene->HasContainer()) continue;
+        reached =
+            std::max(reached, scene->Container().Resolve<MechanicManager>().GetMechanicState());
     }
 
     const std::string replay = "level " + std::to_string(row.level) + ", seed " +
