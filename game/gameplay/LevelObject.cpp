@@ -47,6 +47,10 @@ void LevelObject::Validate(const LevelObject& levelObject, engine::ContentCheck&
     }
 }
 
+std::int32_t LevelObject::PartCount() const {
+    return _uiModel ? _uiModel->ChildCount() : 0;
+}
+
 void LevelObject::Construct(engine::EventBus& eventBus, MechanicManager& mechanicManager) {
     _eventBus = &eventBus;
     _mechanicManager = &mechanicManager;
@@ -73,7 +77,7 @@ void LevelObject::OnCreate() {
         if (self) UndoUI();
     });
     _camera = engine::Camera::Main(GetScene());
-    _uiTargetCount = _uiModel ? _uiModel->ChildCount() : 0;
+    _uiTargetCount = PartCount();
     DisableObjects();
 }
 

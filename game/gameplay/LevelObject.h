@@ -34,6 +34,8 @@ class LevelObject : public engine::Behaviour {
 public:
     // The stitch point to sew next, or an empty reference once every one is shown.
     engine::Live<engine::SceneObject> CurrentSewingTarget() const;
+    // The placeable parts: the children of the parts' parent, as authored.
+    std::int32_t PartCount() const;
 
 protected:
     void OnCreate() override;
