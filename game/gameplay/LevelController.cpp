@@ -47,7 +47,9 @@ void LevelController::CheckLevelTable(const std::vector<LevelData>& levels, std:
             check.Require(pictures == partsOf(i), at,
                           "level " + std::to_string(i) + "'s object has " +
                               std::to_string(partsOf(i)) + " parts: one picture per part");
-        if (_controlLevel && _targetLevel >= 0)
+        // An override out of range is reported by the level flow's own rule.
+        if (_controlLevel && _targetLevel >= 0 &&
+            static_cast<std::size_t>(_targetLevel) < _levelObjects.size())
             check.Require(pictures == partsOf(static_cast<std::size_t>(_targetLevel)), at,
                           "the level override stages level " + std::to_string(_targetLevel) +
                               "'s object, with " +

@@ -23,6 +23,7 @@
 #include "game/state/MechanicManager.h"
 #include "game/state/SettingKey.h"
 #include "game/wiring/GameTypes.h"
+#include "tests/support/EditedContent.h"
 
 namespace knitting {
 namespace {
@@ -174,6 +175,61 @@ TEST_P(UndoWhilePlacingTest, ChooseUndoUndoThenEveryPartPlacesAndTheLevelFinishe
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, UndoWhilePlacingTest, ::testing::Values(0, 1, 2));
+
+struct Unfinishable {
+    const char* name;
+    std::function<void(testing::Json&)> edit;  // of the game scene
+    const char* says;
+
+    friend void PrintTo(const Unfinishable& row, std::ostream* out) { *out << row.name; }
+};
+
+class UnfinishableLevelTest : public ::testing::TestWithParam<Unfinishable> {};
+
+// The autoplay holds nothing across a reload, finds everything again in the new scene, and gives
+// up on a level it cannot finish with one line.
+TEST_P(UnfinishableLevelTest, TheAutoplaySaysInOneLineThatTheLevelCannotBeFinished) {
+    const testing::EditedContent edited(GetParam().name, "scenes/game.json", GetParam().edit);
+    engine::TypeRegistry types;
+    RegisterGameTypes(types);
+    const engine::Content content = engine::Content::Load(edited.folder, types);
+    engine::StoredSettings settings;
+    engine::Runtime runtime(content, types, settings);
+    Autoplay autoplay(runtime, 2);
+    runtime.SetInputSource(&autoplay);
+    runtime.Start();
+    while (!autoplay.Finished() && runtime.Time().Now() < 1000.0) runtime.Step();
+
+    ASSERT_TRUE(autoplay.Finished());
+    const std::string& line = autoplay.Failure();
+    EXPECT_EQ(line.rfind("autoplay: level 0 cannot be finished: ", 0), 0u) << line;
+    EXPECT_NE(line.find(GetParam().says), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, UnfinishableLevelTest,
+    ::testing::Values(
+        // Where the autoplay taps: every attempt reloads the scene.
+        Unfinishable{"RestartUnderTheAutoplay",
+                     [](testing::Json& scene) {
+                         testing::Json& fail = testing::ObjectWithId(scene, "fail-screen");
+                         testing::Json& children = fail["children"];
+                         for (std::size_t i = 0; i < children.size(); ++i) {
+                             if (children[i]["id"] != "fail-restart-button") continue;
+                             testing::ObjectWithId(scene, "in-game-screen")["children"].push_back(
+                                 children[i]);
+                             children.erase(i);
+                             break;
+                         }
+                     },
+                     "it restarted 4 times"},
+        Unfinishable{"SwatchesNeverShown",
+                     [](testing::Json& scene) {
+                         testing::ObjectWithId(scene, "swatch-panel")["active"] = false;
+                     },
+                     "no finish after 180 s (phase KNIT, game state InGameState)"}),
+    [](const ::testing::TestParamInfo<Unfinishable>& info) { return info.param.name; });
 
 TEST(LevelsInARowTest, TheNextLevelButtonCyclesTheStoredLevelAndReloads) {
     engine::StoredSettings settings;

@@ -1,48 +1,22 @@
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/TypeRegistry.h"
 #include "game/wiring/GameTypes.h"
+#include "tests/support/EditedContent.h"
 
 namespace knitting {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-// A list of the node, read without adding it where it is absent.
-Json& Entries(Json& node, const char* key) {
-    static Json none = Json::array();
-    return node.contains(key) ? node[key] : none;
-}
-
-// The object with `id` in a scene document, searched through every object's children.
-Json& ObjectWithId(Json& scene, const std::string& id) {
-    std::function<Json*(Json&)> find = [&](Json& object) -> Json* {
-        if (object.value("id", "") == id) return &object;
-        for (Json& child : Entries(object, "children")) {
-            if (Json* found = find(child)) return found;
-        }
-        return nullptr;
-    };
-    for (Json& object : scene["objects"])
-        if (Json* found = find(object)) return *found;
-    throw std::runtime_error("no object " + id);
-}
-
-Json& BehaviourOf(Json& object, const std::string& type) {
-    for (Json& behaviour : object["behaviours"])
-        if (behaviour["type"] == type) return behaviour;
-    throw std::runtime_error("no behaviour " + type);
-}
+using testing::BehaviourOf;
+using testing::EditedContent;
+using testing::Entries;
+using testing::Json;
+using testing::ObjectWithId;
 
 // Renames `state` wherever a state machine on the object with `id`, or below it, holds it.
 void RenameState(Json& scene, const std::string& id, const std::string& state) {
@@ -78,27 +52,20 @@ class ContentRulesTest : public ::testing::TestWithParam<ContentFault> {};
 // and what is wrong.
 TEST_P(ContentRulesTest, ContentTheGameCannotFinishIsRefusedAtLoad) {
     const ContentFault& row = GetParam();
-    const fs::path folder = fs::temp_directory_path() /
-                            ("knitting-rules-" + std::to_string(::getpid()) + "-" + row.name);
-    fs::remove_all(folder);
-    fs::copy(KNITTING_CONTENT_DIR, folder, fs::copy_options::recursive);
-    Json document = Json::parse(std::ifstream(folder / row.file));
-    row.edit(document);
-    std::ofstream(folder / row.file) << document.dump(2);
-
+    const EditedContent content(row.name, row.file, row.edit);
     engine::TypeRegistry types;
     RegisterGameTypes(types);
     try {
-        engine::Content::Load(folder, types);
+        engine::Content::Load(content.folder, types);
         ADD_FAILURE() << "loaded";
     } catch (const engine::ContentError& error) {
         const std::string line = error.what();
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-        EXPECT_EQ(line.rfind((folder / row.reported).string() + ": " + row.pointer + ": ", 0), 0u)
+        EXPECT_EQ(
+            line.rfind((content.folder / row.reported).string() + ": " + row.pointer + ": ", 0), 0u)
             << line;
         EXPECT_NE(line.find(row.says), std::string::npos) << line;
     }
-    fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
