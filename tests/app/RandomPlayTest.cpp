@@ -179,8 +179,14 @@ TEST_P(RandomPlayTest, AfterRandomInputTheAutoplayFinishesTheLevel) {
     EXPECT_EQ(autoplay.Failure(), "") << replay;
     EXPECT_TRUE(finished) << replay;
     EXPECT_EQ(settings.GetInt(SettingKey::LEVEL), (handedOver.value_or(-1) + 1) % 3) << replay;
+    EXPECT_GE(reached, MechanicState::UI) << replay;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeded, RandomPlayTest, ::testing::Values(RandomCase{1, 1553}));
+// Level 1, seed 1553: the random input finishes the level itself and moves on to the next.
+INSTANTIATE_TEST_SUITE_P(Seeded, RandomPlayTest,
+                         ::testing::Values(RandomCase{0, 11}, RandomCase{0, 12}, RandomCase{1, 21},
+                                           RandomCase{1, 22}, RandomCase{1, 1553},
+                                           RandomCase{2, 31}, RandomCase{2, 33}));
+
 }  // namespace
 }  // namespace knitting
