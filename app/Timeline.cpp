@@ -20,29 +20,6 @@ namespace knitting {
 
 namespace {
 
-const char* Name(GameStates state) {
-    switch (state) {
-        case GameStates::IdleState:
-            return "IdleState";
-        case GameStates::InGameState:
-            return "InGameState";
-        case GameStates::FailState:
-            return "FailState";
-        case GameStates::FinishState:
-            return "FinishState";
-        case GameStates::None:
-            return "None";
-    }
-    return "?";
-}
-
-const char* Name(MechanicState state) {
-    static const char* const names[] = {"NONE", "REQUEST", "KNIT",    "SEWING",
-                                        "UI",   "MOVE",    "COMPLETE"};
-    const auto index = static_cast<std::int32_t>(state);
-    return index >= 0 && index < 7 ? names[index] : "?";
-}
-
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
@@ -106,6 +83,29 @@ void FollowChanges(engine::ObservableValue<T>& value, F write) {
 }
 
 }  // namespace
+
+const char* Name(GameStates state) {
+    switch (state) {
+        case GameStates::IdleState:
+            return "IdleState";
+        case GameStates::InGameState:
+            return "InGameState";
+        case GameStates::FailState:
+            return "FailState";
+        case GameStates::FinishState:
+            return "FinishState";
+        case GameStates::None:
+            return "None";
+    }
+    return "?";
+}
+
+const char* Name(MechanicState state) {
+    static const char* const names[] = {"NONE", "REQUEST", "KNIT",    "SEWING",
+                                        "UI",   "MOVE",    "COMPLETE"};
+    const auto index = static_cast<std::int32_t>(state);
+    return index >= 0 && index < 7 ? names[index] : "?";
+}
 
 std::string Quoted(std::string_view text) {
     std::string quoted = "\"";

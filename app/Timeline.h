@@ -8,6 +8,8 @@
 
 #include "engine/scene/Live.h"
 #include "engine/scene/SceneObject.h"
+#include "game/state/GameStateManager.h"
+#include "game/state/MechanicState.h"
 
 namespace engine {
 class Runtime;
@@ -46,6 +48,9 @@ private:
 };
 
 std::string Quoted(std::string_view text);
+// The names the timeline writes.
+const char* Name(GameStates state);
+const char* Name(MechanicState state);
 
 // The screens of a loaded game scene, by name.
 struct NamedScreen {

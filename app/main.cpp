@@ -40,9 +40,6 @@ struct Options {
     int levels = 1;
 };
 
-// An autoplayed level that has not finished after this long is stuck.
-constexpr double AutoplayLimitSeconds = 600.0;
-
 // The content folder installed beside the program, or the project's own when run from a build
 // folder inside it, or ./content.
 fs::path DefaultContent() {
@@ -84,7 +81,8 @@ int main(int argc, char** argv) {
            "--seconds", options.seconds,
            "seconds of game time to run (default: until the script or autoplay ends, plus 1 s)")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--script", options.script, "replay scripted input from this file");
+    app.add_option("--script", options.script,
+                   "replay scripted input from this file (with --autoplay, before it)");
     app.add_option("--screen", options.screen, "screen size in pixels, WxH (default 1080x1920)");
     app.add_flag("--autoplay", options.autoplay,
                  "play as a player would, by touches and clicks, through the next-level button");
@@ -103,8 +101,6 @@ int main(int argc, char** argv) {
         return Fail(error.what());
     }
 
-    if (options.autoplay && !options.script.empty())
-        return Fail("--autoplay and --script both give the input; choose one");
     if (const std::string error = knitting::CheckDrawingOptions(
             drawingOptions, options.autoplay || !options.script.empty());
         !error.empty())
@@ -154,7 +150,8 @@ int main(int argc, char** argv) {
         runtime.SetScreenSize(std::stoi(size[1]), std::stoi(size[2]));
         std::optional<knitting::Autoplay> autoplay;
         if (options.autoplay) {
-            autoplay.emplace(runtime, options.levels);
+            // A script given too plays first; the autoplay finishes from where it leaves off.
+            autoplay.emplace(runtime, options.levels, script ? &*script : nullptr);
             runtime.SetInputSource(&*autoplay);
         } else if (script) {
             runtime.SetInputSource(&*script);
@@ -182,13 +179,11 @@ int main(int argc, char** argv) {
         if (drawing && drawing->Windowed()) {
             drawing->RunWindow(runtime, step, options.seconds);
         } else if (autoplay && !options.seconds) {
-            const double limit = AutoplayLimitSeconds * options.levels;
-            while (!autoplay->Finished()) {
-                if (runtime.Time().Now() > limit) {
-                    std::cerr << "knitting: autoplay did not finish in " << limit << " s\n";
-                    return 1;
-                }
-                step();
+            // The autoplay gives up on a level it cannot finish, so this loop ends.
+            while (!autoplay->Finished()) step();
+            if (!autoplay->Failure().empty()) {
+                std::cerr << "knitting: " << autoplay->Failure() << "\n";
+                return 1;
             }
             runUntil(runtime.Time().Now() + 1.0);
         } else {

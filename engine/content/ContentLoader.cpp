@@ -125,8 +125,8 @@ bool IsTemplateName(std::string_view name) {
 // Reports a broken `Validate` rule at the value's pointer, or below it at the named field.
 class RuleCheck final : public ContentCheck {
 public:
-    RuleCheck(const std::string& file, const std::string& pointer)
-        : _file(file), _pointer(pointer) {}
+    RuleCheck(const std::string& file, const std::string& pointer, const Content& content)
+        : _file(file), _pointer(pointer), _content(content) {}
 
     void Fail(std::string_view field, std::string_view message) override {
         std::string at = _pointer;
@@ -136,10 +136,12 @@ public:
         }
         throw ContentError(_file, at, message);
     }
+    const Content* Loading() const override { return &_content; }
 
 private:
     const std::string& _file;
     const std::string& _pointer;
+    const Content& _content;
 };
 
 // `"key": ["id", ...]` of the settings asset: assets that are nothing but their name.
@@ -452,7 +454,7 @@ const Template* ContentLoader::FindTemplate(std::string_view name) {
 
 void ContentLoader::RunRules() {
     for (const Rule& rule : _rules) {
-        RuleCheck check(rule.file, rule.pointer);
+        RuleCheck check(rule.file, rule.pointer, _content);
         try {
             rule.check(check);
         } catch (const ContentError&) {

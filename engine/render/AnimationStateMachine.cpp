@@ -41,6 +41,15 @@ int AnimationStateMachine::Layer::Find(std::string_view state) const {
     return -1;
 }
 
+bool AnimationStateMachine::HasState(std::string_view state, int layer) const {
+    if (layer >= 0)
+        return static_cast<std::size_t>(layer) < _layers.size() &&
+               _layers[static_cast<std::size_t>(layer)].Find(state) >= 0;
+    for (const Layer& each : _layers)
+        if (each.Find(state) >= 0) return true;
+    return false;
+}
+
 void AnimationStateMachine::Play(std::string_view state, int layer, float normalizedTime) {
     int layerIndex = -1;
     int stateIndex = -1;

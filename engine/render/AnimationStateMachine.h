@@ -38,6 +38,8 @@ public:
     // Time in the current state of `layer` / its length.
     float NormalizedTime(int layer) const;
     const std::string& CurrentState(int layer) const;
+    // Whether `layer` holds a state of that name; with layer -1, whether any layer does.
+    bool HasState(std::string_view state, int layer = -1) const;
 
 protected:
     void OnCreate() override;

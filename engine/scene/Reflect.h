@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Content;
+
 struct FieldOptions {
     bool optional = false;     // may be absent from authored content; keeps its default
     std::size_t minCount = 0;  // an array must hold at least this many entries
@@ -32,6 +34,9 @@ public:
     void Require(bool holds, std::string_view field, std::string_view message) {
         if (!holds) Fail(field, message);
     }
+    // The content being loaded, every file read, for a rule that ties one file to another; null
+    // outside a load.
+    virtual const Content* Loading() const { return nullptr; }
 
 protected:
     ~ContentCheck() = default;

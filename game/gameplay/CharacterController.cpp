@@ -1,8 +1,10 @@
 #include "game/gameplay/CharacterController.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/AnimationStateMachine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/gameplay/StateCheck.h"
 #include "game/state/GameObservables.h"
 #include "game/state/MechanicManager.h"
 
@@ -12,6 +14,12 @@ void CharacterController::Construct(GameObservables& gameObservables,
                                     MechanicManager& mechanicManager) {
     _gameObservables = &gameObservables;
     _mechanicManager = &mechanicManager;
+}
+
+void CharacterController::Validate(const CharacterController& character,
+                                   engine::ContentCheck& check) {
+    RequireStates(character.Object().Get<engine::AnimationStateMachine>().Get(), {"COMPLETE"}, -1,
+                  "", check);
 }
 
 void CharacterController::OnCreate() {

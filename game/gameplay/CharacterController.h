@@ -35,6 +35,8 @@ private:
             Field("_path", &CharacterController::_path, {.optional = true}),
             Field("_requestImage", &CharacterController::_requestImage, {.optional = true})};
     }
+    // "COMPLETE" on the state machine of its own object.
+    static void Validate(const CharacterController& character, engine::ContentCheck& check);
     void Construct(GameObservables& gameObservables, MechanicManager& mechanicManager);
 
     GameObservables* _gameObservables = nullptr;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/scene/SceneObject.h"
+#include "game/gameplay/StateCheck.h"
 #include "game/state/GameObservables.h"
 
 namespace knitting {
@@ -22,6 +23,13 @@ std::string_view StateNameOf(MechanicState mechanicState) {
 }
 
 }  // namespace
+
+void GameAnimationManager::Validate(const GameAnimationManager& manager,
+                                    engine::ContentCheck& check) {
+    const engine::AnimationStateMachine* machine =
+        manager.Object().Get<engine::AnimationStateMachine>().Get();
+    for (std::string_view state : PhaseStates) RequireStates(machine, {state}, -1, "", check);
+}
 
 void GameAnimationManager::Construct(GameObservables& gameObservables) {
     _gameObservables = &gameObservables;

@@ -18,6 +18,8 @@ protected:
 
 private:
     friend struct engine::Reflect;
+    // Every phase state on the state machine of its own object.
+    static void Validate(const GameAnimationManager& manager, engine::ContentCheck& check);
     void Construct(GameObservables& gameObservables);
     // NONE and REQUEST (and any value outside KNIT to COMPLETE) play nothing.
     void ChangeGameAnimatorState(MechanicState mechanicState);

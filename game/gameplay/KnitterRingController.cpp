@@ -1,5 +1,7 @@
 #include "game/gameplay/KnitterRingController.h"
 
+#include <string>
+
 #include "engine/events/EventBus.h"
 #include "engine/motion/Tweens.h"
 #include "engine/render/Material.h"
@@ -25,6 +27,31 @@ std::int32_t RingCountAt(const std::vector<std::int32_t>& ringCounts, std::int32
 }
 
 }  // namespace
+
+void KnitterRingController::Validate(const KnitterRingController& controller,
+                                     engine::ContentCheck& check) {
+    const engine::SceneObject* ringSlot =
+        controller._dummyRingParent ? controller._dummyRingParent->Child(0) : nullptr;
+    const engine::Live<engine::MeshRenderer> renderer =
+        ringSlot ? ringSlot->Get<engine::MeshRenderer>() : engine::Live<engine::MeshRenderer>{};
+    check.Require(renderer && renderer->SharedMaterial(), "_dummyRingParent",
+                  "ring slot 0, the template of every ring, needs a mesh renderer with a "
+                  "material: each ring takes its colour there");
+}
+
+void KnitterRingController::CheckLevelTable(const std::vector<LevelController::LevelData>& levels,
+                                            std::string_view field,
+                                            engine::ContentCheck& check) const {
+    const std::int64_t slots = _dummyRingParent ? _dummyRingParent->ChildCount() : 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        // Wide, so that no authored count can overflow the sum.
+        std::int64_t rings = 0;
+        for (const std::int32_t count : levels[i].RingCounts) rings += count;
+        check.Require(rings <= slots, std::string(field) + "/" + std::to_string(i) + "/RingCounts",
+                      "the knit steps make " + std::to_string(rings) + " rings, more than the " +
+                          std::to_string(slots) + " ring slots");
+    }
+}
 
 void KnitterRingController::Construct(GameObservables& gameObservables, engine::EventBus& eventBus,
                                       MechanicManager& mechanicManager,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -29,6 +30,14 @@ class MechanicManager;
 // ring slot i, the place (local position and scale) of the ring at child index i; ring slot 0 is
 // also the template every ring is cloned from.
 class KnitterRingController : public engine::Behaviour {
+public:
+    // The knit steps the stack counts now; the sixth run's end with six counted sets SEWING.
+    std::int32_t KnitSteps() const { return _count; }
+    // The rule that ties the level table, held at `field` of the record being checked, to the
+    // stack: the knit steps of each level make no more rings than there are ring slots.
+    void CheckLevelTable(const std::vector<LevelController::LevelData>& levels,
+                         std::string_view field, engine::ContentCheck& check) const;
+
 protected:
     void OnCreate() override;
 
@@ -39,6 +48,8 @@ private:
         return std::tuple{Field("_ringParent", &KnitterRingController::_ringParent),
                           Field("_dummyRingParent", &KnitterRingController::_dummyRingParent)};
     }
+    // Ring slot 0, the template of every ring, carries the renderer a ring's colour goes to.
+    static void Validate(const KnitterRingController& controller, engine::ContentCheck& check);
     void Construct(GameObservables& gameObservables, engine::EventBus& eventBus,
                    MechanicManager& mechanicManager,
                    std::vector<LevelController::LevelData>& levelDatas);

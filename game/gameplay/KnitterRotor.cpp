@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/gameplay/StateCheck.h"
 #include "game/state/GameObservables.h"
 #include "game/state/MechanicManager.h"
 #include "game/state/Signals.h"
@@ -34,6 +35,10 @@ void FadeMainColor(const engine::Live<engine::SkinnedMeshRenderer>& rope, engine
 }
 
 }  // namespace
+
+void KnitterRotor::Validate(const KnitterRotor& rotor, engine::ContentCheck& check) {
+    RequireStates(rotor._animator.Get(), {"MOTOR"}, 0, "_animator", check);
+}
 
 void KnitterRotor::Construct(GameObservables& gameObservables, engine::EventBus& eventBus,
                              MechanicManager& mechanicManager) {

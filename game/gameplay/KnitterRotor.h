@@ -39,6 +39,8 @@ private:
                           Field("_ropeMesh", &KnitterRotor::_ropeMesh),
                           Field("_innerRopeMesh", &KnitterRotor::_innerRopeMesh)};
     }
+    // "MOTOR" on layer 0: a run that never ends would hold the knitting for good.
+    static void Validate(const KnitterRotor& rotor, engine::ContentCheck& check);
     void Construct(GameObservables& gameObservables, engine::EventBus& eventBus,
                    MechanicManager& mechanicManager);
     // Fades both ropes to `colorType` over 0.5 s. A fade still running goes on, so the fade begun

@@ -1,6 +1,7 @@
 #include "game/gameplay/LevelController.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/motion/Tweens.h"
 #include "engine/reactive/ObservableValue.h"
@@ -30,6 +31,31 @@ void LevelController::Validate(const LevelController& controller, engine::Conten
     if (controller._controlLevel)
         check.Require(controller._targetLevel >= 0 && controller._targetLevel < levels,
                       "_targetLevel", "the level override needs a level object and a place");
+}
+
+void LevelController::CheckLevelTable(const std::vector<LevelData>& levels, std::string_view field,
+                                      engine::ContentCheck& check) const {
+    const auto partsOf = [this](std::size_t level) {
+        const LevelObject* object =
+            level < _levelObjects.size() ? _levelObjects[level].Get() : nullptr;
+        return object ? object->PartCount() : 0;
+    };
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string at = std::string(field) + "/" + std::to_string(i) + "/UIObjectSprites";
+        const auto pictures = static_cast<std::int32_t>(levels[i].UIObjectSprites.size());
+        if (i < _levelObjects.size())
+            check.Require(pictures == partsOf(i), at,
+                          "level " + std::to_string(i) + "'s object has " +
+                              std::to_string(partsOf(i)) + " parts: one picture per part");
+        // An override out of range is reported by the level flow's own rule.
+        if (_controlLevel && _targetLevel >= 0 &&
+            static_cast<std::size_t>(_targetLevel) < _levelObjects.size())
+            check.Require(pictures == partsOf(static_cast<std::size_t>(_targetLevel)), at,
+                          "the level override stages level " + std::to_string(_targetLevel) +
+                              "'s object, with " +
+                              std::to_string(partsOf(static_cast<std::size_t>(_targetLevel))) +
+                              " parts, so every level needs one picture per part");
+    }
 }
 
 void LevelController::Construct(GameObservables& gameObservables, MechanicManager& mechanicManager,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -58,6 +59,13 @@ public:
         }
         static void Validate(const LevelData& level, engine::ContentCheck& check);
     };
+
+    // The rules that tie the level table to the level objects, for the record that holds the
+    // table at `field`: level i's object has one part per picture of its UIObjectSprites, and
+    // the override's object one per picture of every level, since the strip always shows the
+    // stored level's.
+    void CheckLevelTable(const std::vector<LevelData>& levels, std::string_view field,
+                         engine::ContentCheck& check) const;
 
 protected:
     void OnCreate() override;

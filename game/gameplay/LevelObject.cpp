@@ -47,6 +47,10 @@ void LevelObject::Validate(const LevelObject& levelObject, engine::ContentCheck&
     }
 }
 
+std::int32_t LevelObject::PartCount() const {
+    return _uiModel ? _uiModel->ChildCount() : 0;
+}
+
 void LevelObject::Construct(engine::EventBus& eventBus, MechanicManager& mechanicManager) {
     _eventBus = &eventBus;
     _mechanicManager = &mechanicManager;
@@ -73,7 +77,7 @@ void LevelObject::OnCreate() {
         if (self) UndoUI();
     });
     _camera = engine::Camera::Main(GetScene());
-    _uiTargetCount = _uiModel ? _uiModel->ChildCount() : 0;
+    _uiTargetCount = PartCount();
     DisableObjects();
 }
 
@@ -98,7 +102,9 @@ void LevelObject::EnableUiModel(std::int32_t index) {
         renderer->OwnMaterial().SetMainColor(WithAlpha(_baseColor, 0.5f));
     }
     _targetObject = *part;
-    _lastSceneObjects.target = *part;
+    // Choosing the next part ends the undo of the last placement: the strip brings back only the
+    // button pressed last, so taking back an earlier part would leave its button hidden for good.
+    _lastSceneObjects = {};
     part->SetActive(true);
 }
 
@@ -107,7 +113,6 @@ void LevelObject::OnUpdate() {
     if (!input.PrimaryButtonHeld() || !_targetObject || !_camera) return;
     engine::SceneObject& guide = *_targetObject;
 
-    // Make the copy. After an undo in mid-flight the guide is inactive, and so is its copy.
     if (!_dummyObject) {
         engine::SceneObject* parent = guide.Parent();
         if (!parent) return;
@@ -116,7 +121,6 @@ void LevelObject::OnUpdate() {
         _dummyObject = copy;
         if (engine::MeshRenderer* renderer = PaintableRenderer(copy))
             renderer->OwnMaterial().SetMainColor(WithAlpha(_baseColor, 1.0f));
-        _lastSceneObjects.dummy = copy;
     }
 
     // The target point P, at the guide's depth in front of the camera.
@@ -138,6 +142,7 @@ void LevelObject::OnUpdate() {
             .OnComplete([this, self = engine::Live<LevelObject>(*this)] {
                 if (self) CountPlacedPart();
             });
+        _lastSceneObjects = {guide, *_dummyObject};
         _eventBus->Fire(SignalObjectPlaced{});
         _targetObject = {};
         _dummyObject = {};
@@ -158,12 +163,22 @@ void LevelObject::UndoSewing() {
 }
 
 void LevelObject::UndoUI() {
-    // A copy that has been destroyed counts as absent, so only the last one made can be taken
-    // back, and only once.
-    if (!_lastSceneObjects.dummy) return;
     if (_mechanicManager->GetMechanicState() != MechanicState::UI) return;
+    // A part chosen and not yet placed: the choice is taken back, with any copy on its way, and
+    // the player chooses again. Such a copy never counted, so the count stays.
+    if (_targetObject) {
+        if (_dummyObject) GetScene().Destroy(*_dummyObject);
+        _targetObject->SetActive(false);
+        _targetObject = {};
+        _dummyObject = {};
+        return;
+    }
+    // Otherwise the last placement, once. Its count has landed or will land at the end of its
+    // snap, so the step back is always balanced.
+    if (!_lastSceneObjects.dummy) return;
     GetScene().Destroy(*_lastSceneObjects.dummy);
     if (_lastSceneObjects.target) _lastSceneObjects.target->SetActive(false);
+    _lastSceneObjects = {};
     --_uiModelCount;
 }
 

@@ -28,11 +28,14 @@ class MechanicManager;
 //   is held a solid copy of it flies toward the pointer, and once it comes within 0.1 of the
 //   guide it snaps on over 0.2 s: SignalObjectPlaced fires at the start of the snap, the part
 //   counts at its end, and with every part counted the phase becomes MOVE. An undo in UI takes
-//   back the last copy made, once.
+//   back the part chosen and not yet placed, or else the last part placed, once; either way the
+//   player is back at choosing.
 class LevelObject : public engine::Behaviour {
 public:
     // The stitch point to sew next, or an empty reference once every one is shown.
     engine::Live<engine::SceneObject> CurrentSewingTarget() const;
+    // The placeable parts: the children of the parts' parent, as authored.
+    std::int32_t PartCount() const;
 
 protected:
     void OnCreate() override;
@@ -89,7 +92,8 @@ private:
     engine::Live<engine::SceneObject> _dummyObject;
     // The chosen part's colour.
     engine::Color _baseColor;
-    // The last guide chosen and the last copy made; never cleared.
+    // The last part placed: its guide and its copy. Emptied when an undo takes it back or the
+    // next part is chosen.
     LastSceneObjects _lastSceneObjects;
     engine::Live<engine::Camera> _camera;
 };

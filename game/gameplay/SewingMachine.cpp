@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/gameplay/LevelObject.h"
+#include "game/gameplay/StateCheck.h"
 #include "game/state/GameObservables.h"
 #include "game/state/MechanicState.h"
 #include "game/state/Signals.h"
@@ -21,9 +22,8 @@ void SewingMachine::Validate(const SewingMachine& machine, engine::ContentCheck&
     check.Require(object.ChildCount() >= 1, "",
                   "the machine needs a first child, whose up direction sets its height above "
                   "the stitch point");
-    check.Require(static_cast<bool>(object.GetInChildren<engine::AnimationStateMachine>()), "",
-                  "the machine or an active descendant needs an animation state machine with "
-                  "\"HIT\"");
+    RequireStates(object.GetInChildren<engine::AnimationStateMachine>().Get(), {"HIT"}, -1, "",
+                  check);
 }
 
 void SewingMachine::Construct(GameObservables& gameObservables, engine::EventBus& eventBus) {

@@ -52,11 +52,17 @@ void UIObjectController::Initialize() {
     if (engine::SceneObject* buttonParent = _uiSettings.ButtonParent.Get()) {
         _gameObservables.MechanicStateObservable()
             .Filter([](const MechanicState& state) { return state == MechanicState::UI; })
-            .Subscribe([this](const MechanicState&) { SetActiveStripPanel(true); })
+            .Subscribe([this](const MechanicState&) {
+                _placing = true;
+                SetActiveStripPanel(true);
+            })
             .AddTo(*buttonParent);
         _gameObservables.MechanicStateObservable()
             .Filter([](const MechanicState& state) { return state == MechanicState::MOVE; })
-            .Subscribe([this](const MechanicState&) { SetActiveStripPanel(false); })
+            .Subscribe([this](const MechanicState&) {
+                _placing = false;
+                SetActiveStripPanel(false);
+            })
             .AddTo(*buttonParent);
     }
     _eventBus.Subscribe<SignalObjectSelected>([this] { SetActiveStripPanel(false); });
@@ -81,6 +87,9 @@ void UIObjectController::InitializeObjectButtons() {
 
 void UIObjectController::Undo() {
     if (_currentObjectButton) _currentObjectButton->Object().SetActive(true);
+    // In the placing phase an undo always leaves the player choosing: the level object has taken
+    // back the part being placed or the last one placed.
+    if (_placing) SetActiveStripPanel(true);
 }
 
 void UIObjectController::SetActiveStripPanel(bool isActive) {

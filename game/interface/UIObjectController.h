@@ -23,7 +23,8 @@ class GameObservables;
 // The object strip: one object button per placeable part, made when the scene loads. The strip
 // panel (the parent of ButtonParent) is hidden until UI and again from MOVE; it hides while a
 // chosen part is being placed and shows again when the placement is reported. Undo, in any
-// phase, shows the last pressed button again, and only that one.
+// phase, shows the last pressed button again, and only that one; in the placing phase it also
+// shows the strip panel, since the level object's undo leaves no part chosen.
 //
 // A button sends its sibling index as the part's index, so ButtonParent holds nothing but the
 // buttons, made in the order of UIObjectSprites.
@@ -84,6 +85,8 @@ private:
     const Settings& _settings;
     const UISettings& _uiSettings;
     engine::Scene& _scene;
+    // Between UI and MOVE.
+    bool _placing = false;
 };
 
 }  // namespace knitting

@@ -8,6 +8,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "game/state/SettingKey.h"
 #include "game/state/Signals.h"
+#include "game/state/StoredLevel.h"
 
 namespace knitting {
 
@@ -15,10 +16,10 @@ namespace {
 
 constexpr int GameSceneIndex = 1;
 
-// (n + 1) rem 3 with the remainder taking the sign of n + 1, computed wide so that n + 1 cannot
-// overflow; the result always fits.
-std::int32_t NextLevel(std::int32_t n) {
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(n) + 1) % 3);
+// The level after the one played, as the readers took the stored value: always 0, 1 or 2, so a
+// damaged value is never advanced into a skipped or repeated level.
+std::int32_t NextLevel(std::int32_t played) {
+    return (played + 1) % 3;
 }
 
 }  // namespace
@@ -37,9 +38,7 @@ void LevelSaveManager::SubscribeToSaveSignal() {
 void LevelSaveManager::SaveLevel() {
     engine::Runtime& runtime = _scene.Runtime();
     engine::StoredSettings& settings = runtime.Settings();
-    const std::int32_t n = settings.GetInt(SettingKey::LEVEL, 0);
-    const std::int32_t m = NextLevel(n);
-    settings.SetInt(SettingKey::LEVEL, m);
+    settings.SetInt(SettingKey::LEVEL, NextLevel(ReadStoredLevel(settings)));
     settings.Save();
     runtime.LoadScene(GameSceneIndex);
 }

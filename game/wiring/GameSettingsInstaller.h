@@ -41,6 +41,8 @@ private:
         }
     };
 
+    // The level table fits every scene that takes this asset: its level objects and ring stack.
+    static void Validate(const GameSettingsInstaller& installer, engine::ContentCheck& check);
     void InstallGameSettings(engine::di::Container& container);
     void InstallMiscSettings(engine::di::Container& container);
 

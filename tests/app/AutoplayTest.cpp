@@ -1,3 +1,5 @@
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -7,13 +9,21 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplay.h"
+#include "app/FrameScript.h"
 #include "app/Timeline.h"
+#include "app/TouchPoints.h"
 #include "engine/content/Content.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/di/Container.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/storage/StoredSettings.h"
+#include "game/interface/UIManager.h"
+#include "game/state/MechanicManager.h"
 #include "game/state/SettingKey.h"
 #include "game/wiring/GameTypes.h"
+#include "tests/support/EditedContent.h"
 
 namespace knitting {
 namespace {
@@ -25,8 +35,12 @@ struct Line {
     bool shown;
 };
 
+// Input that plays before the autoplay takes over, as --script does.
+using Lead = std::function<std::unique_ptr<engine::InputSource>(engine::Runtime&)>;
+
 // Plays as the program does with --autoplay, and keeps the timeline.
-std::vector<Line> Play(int storedLevel, int levels, engine::StoredSettings* keep = nullptr) {
+std::vector<Line> Play(int storedLevel, int levels, engine::StoredSettings* keep = nullptr,
+                       const Lead& lead = {}) {
     engine::TypeRegistry types;
     RegisterGameTypes(types);
     const engine::Content content = engine::Content::Load(KNITTING_CONTENT_DIR, types);
@@ -35,7 +49,8 @@ std::vector<Line> Play(int storedLevel, int levels, engine::StoredSettings* keep
     std::ostringstream out;
     {
         engine::Runtime runtime(content, types, settings);
-        Autoplay autoplay(runtime, levels);
+        const std::unique_ptr<engine::InputSource> first = lead ? lead(runtime) : nullptr;
+        Autoplay autoplay(runtime, levels, first.get());
         runtime.SetInputSource(&autoplay);
         Timeline timeline(runtime, out);
         timeline.Attach();
@@ -45,6 +60,7 @@ std::vector<Line> Play(int storedLevel, int levels, engine::StoredSettings* keep
             timeline.AfterFrame();
         }
         EXPECT_TRUE(autoplay.Finished()) << "stuck at " << runtime.Time().Now() << " s";
+        EXPECT_EQ(autoplay.Failure(), "");
     }
     if (keep) *keep = std::move(settings);
     std::vector<Line> lines;
@@ -105,6 +121,115 @@ TEST_P(LevelPlayTest, AutoplayReachesTheFinishWithEveryPhaseOnTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelPlayTest, ::testing::Values(0, 1, 2));
+
+// Input written as a coroutine, ending when it returns.
+class ScriptSource : public engine::InputSource {
+public:
+    explicit ScriptSource(FrameScript script) : _script(std::move(script)) {}
+    engine::InputFrame Next(const engine::Clock&) override {
+        engine::InputFrame frame;
+        _script.Next(frame);
+        return frame;
+    }
+    bool Finished() const override { return _script.Done(); }
+
+private:
+    FrameScript _script;
+};
+
+// The autoplay up to the placing phase; then a click on the first object button and two on
+// undo. Each press on undo is a held frame that makes a placement copy of the chosen part.
+FrameScript ChooseThenUndoTwice(engine::Runtime& runtime) {
+    Autoplay untilPlacing(runtime, 1);
+    const auto strip = [&runtime]() -> engine::SceneObject* {
+        engine::Scene* scene = runtime.ActiveScene();
+        engine::SceneObject* buttons =
+            scene && scene->Index() == 1 ? scene->Find("object-buttons") : nullptr;
+        return buttons && buttons->ActiveInHierarchy() ? buttons : nullptr;
+    };
+    while (!strip()) co_yield untilPlacing.Next(runtime.Time());
+    const engine::Vec2 button = CentreOf(*strip()->Child(0));
+    const engine::Vec2 undo = CentreOf(
+        runtime.ActiveScene()->Container().Resolve<UIManager::BaseSettings>().UndoButton->Object());
+    for (const engine::Vec2 at : {button, undo, undo}) {
+        co_yield Touch(at, engine::TouchPhase::Began);
+        co_yield Touch(at, engine::TouchPhase::Ended);
+    }
+}
+
+class UndoWhilePlacingTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(UndoWhilePlacingTest, ChooseUndoUndoThenEveryPartPlacesAndTheLevelFinishesOnTime) {
+    const std::vector<Line> lines = Play(GetParam(), 1, nullptr, [](engine::Runtime& runtime) {
+        return std::make_unique<ScriptSource>(ChooseThenUndoTwice(runtime));
+    });
+    EXPECT_EQ(FramesOf(lines, "event", "SignalUndo").size(), 2u);
+    const auto selected = FramesOf(lines, "event", "SignalObjectSelected");
+    const auto placed = FramesOf(lines, "event", "SignalObjectPlaced");
+    ASSERT_GE(placed.size(), 2u);
+    EXPECT_EQ(selected.size(), placed.size() + 1) << "the undone choice, then one per part";
+    const std::uint64_t move = FrameOf(lines, "phase", "MOVE");
+    EXPECT_EQ(move, placed.back() + 12) << "0.2 s after the last part is placed";
+    EXPECT_EQ(FrameOf(lines, "phase", "COMPLETE"), move + 138);
+    EXPECT_EQ(FrameOf(lines, "game-state", "FinishState"), move + 258);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, UndoWhilePlacingTest, ::testing::Values(0, 1, 2));
+
+struct Unfinishable {
+    const char* name;
+    std::function<void(testing::Json&)> edit;  // of the game scene
+    const char* says;
+
+    friend void PrintTo(const Unfinishable& row, std::ostream* out) { *out << row.name; }
+};
+
+class UnfinishableLevelTest : public ::testing::TestWithParam<Unfinishable> {};
+
+// The autoplay holds nothing across a reload, finds everything again in the new scene, and gives
+// up on a level it cannot finish with one line.
+TEST_P(UnfinishableLevelTest, TheAutoplaySaysInOneLineThatTheLevelCannotBeFinished) {
+    const testing::EditedContent edited(GetParam().name, "scenes/game.json", GetParam().edit);
+    engine::TypeRegistry types;
+    RegisterGameTypes(types);
+    const engine::Content content = engine::Content::Load(edited.folder, types);
+    engine::StoredSettings settings;
+    engine::Runtime runtime(content, types, settings);
+    Autoplay autoplay(runtime, 2);
+    runtime.SetInputSource(&autoplay);
+    runtime.Start();
+    while (!autoplay.Finished() && runtime.Time().Now() < 1000.0) runtime.Step();
+
+    ASSERT_TRUE(autoplay.Finished());
+    const std::string& line = autoplay.Failure();
+    EXPECT_EQ(line.rfind("autoplay: level 0 cannot be finished: ", 0), 0u) << line;
+    EXPECT_NE(line.find(GetParam().says), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, UnfinishableLevelTest,
+    ::testing::Values(
+        // Where the autoplay taps: every attempt reloads the scene.
+        Unfinishable{"RestartUnderTheAutoplay",
+                     [](testing::Json& scene) {
+                         testing::Json& fail = testing::ObjectWithId(scene, "fail-screen");
+                         testing::Json& children = fail["children"];
+                         for (std::size_t i = 0; i < children.size(); ++i) {
+                             if (children[i]["id"] != "fail-restart-button") continue;
+                             testing::ObjectWithId(scene, "in-game-screen")["children"].push_back(
+                                 children[i]);
+                             children.erase(i);
+                             break;
+                         }
+                     },
+                     "it restarted 4 times"},
+        Unfinishable{"SwatchesNeverShown",
+                     [](testing::Json& scene) {
+                         testing::ObjectWithId(scene, "swatch-panel")["active"] = false;
+                     },
+                     "no finish after 180 s (phase KNIT, game state InGameState)"}),
+    [](const ::testing::TestParamInfo<Unfinishable>& info) { return info.param.name; });
 
 TEST(LevelsInARowTest, TheNextLevelButtonCyclesTheStoredLevelAndReloads) {
     engine::StoredSettings settings;

@@ -102,14 +102,27 @@ TEST(CharacterControllerTest, WithoutAStateMachineCompletePlaysNothing) {
     EXPECT_NO_THROW(character.game.SetPhase(MechanicState::COMPLETE));
 }
 
-TEST(CharacterControllerTest, ItsCompleteSubscriptionEndsWithItsObject) {
+// Deactivated, its subscription stands and COMPLETE still plays; destroyed, neither its press
+// test nor its subscription acts any more (the sanitizer build sees any use of the destroyed
+// behaviour).
+TEST(CharacterControllerTest, ItsCompleteSubscriptionEndsWithItsObjectNotWhenItIsHidden) {
     Character character;
     character.game.Start();
     character.game.Frame();
-    character.game.scene.Destroy(character.controller->Object());
-    character.game.Frame();
+    character.controller->Object().SetActive(false);
     character.game.SetPhase(MechanicState::COMPLETE);
-    EXPECT_TRUE(character.game.scene.Roots().empty());
+    character.controller->Object().SetActive(true);
+    EXPECT_EQ(character.animator->CurrentState(1), "COMPLETE");
+
+    Character destroyed;
+    destroyed.game.Start();
+    destroyed.game.Frame();
+    destroyed.game.scene.Destroy(destroyed.controller->Object());
+    destroyed.game.Frame();
+    destroyed.game.touch.Tap();
+    destroyed.game.Frames(2);
+    EXPECT_EQ(destroyed.game.Phase(), MechanicState::NONE) << "no first press test";
+    destroyed.game.SetPhase(MechanicState::COMPLETE);
 }
 
 }  // namespace

@@ -74,13 +74,19 @@ TEST(GameAnimationManagerTest, WithoutAStateMachineThePhasesPlayNothing) {
         EXPECT_NO_THROW(animation.game.SetPhase(phase));
 }
 
-TEST(GameAnimationManagerTest, ItsSubscriptionEndsWithItsObject) {
+// Deactivated, it still follows the phase; destroyed, the phase reaches it no more (the sanitizer
+// build sees any use of the destroyed behaviour).
+TEST(GameAnimationManagerTest, ItsSubscriptionEndsWithItsObjectNotWhenItIsHidden) {
     PhaseAnimation animation;
     animation.game.Start();
+    animation.manager->Object().SetActive(false);
+    animation.game.SetPhase(MechanicState::KNIT);
+    animation.manager->Object().SetActive(true);
+    EXPECT_EQ(animation.animator->CurrentState(0), "KNITTER");
+
     animation.game.scene.Destroy(animation.manager->Object());
     animation.game.Frame();
-    animation.game.SetPhase(MechanicState::KNIT);
-    EXPECT_TRUE(animation.game.scene.Roots().empty());
+    animation.game.SetPhase(MechanicState::SEWING);
 }
 
 }  // namespace

@@ -50,11 +50,12 @@ Vec3 SlotScale(int i) {
 // stack reads the level table in its creation callback, so tests set the levels and the stored
 // level between building and `Start`.
 struct RingStack {
-    explicit RingStack(int slots = 24) {
+    // `apart`: the rings and their slots are objects of their own, outside the machine.
+    explicit RingStack(int slots = 24, bool apart = false) {
         for (auto& level : game.levels) level.RingCounts = {3, 3, 3, 3, 3, 3};
         machine = &game.Object("Knitting Machine", nullptr, MachinePosition);
-        ringParent = &game.Object("Rings", machine);
-        slotParent = &game.Object("Ring Slots", machine);
+        ringParent = &game.Object("Rings", apart ? nullptr : machine);
+        slotParent = &game.Object("Ring Slots", apart ? nullptr : machine);
         for (int i = 0; i < slots; ++i) {
             engine::SceneObject& slot =
                 game.Object("Ring Slot " + std::to_string(i), slotParent, SlotPosition(i));
@@ -360,16 +361,25 @@ TEST(KnitterRingControllerTest, AKnitStepDuringAnUndosWaitTakesTheCountFromBefor
 }
 
 TEST(KnitterRingControllerTest, AMachineDestroyedBeforeTheSceneEndsIgnoresLaterEvents) {
-    RingStack machine;
+    // A seventh count, so that a live stack would add rings even on a seventh step.
+    RingStack machine(24, true);
+    machine.SetRingCounts({3, 3, 3, 3, 3, 3, 3});
     machine.Start();
+    machine.Knit(5);
     machine.KnitStep();
+    ASSERT_EQ(machine.Rings(), 18);
     machine.game.scene.Destroy(*machine.machine);
     machine.game.Frame();
-    machine.KnitStep();
+
     machine.RunEnded();
+    machine.game.Frames(10);
+    EXPECT_EQ(machine.game.Phase(), MechanicState::KNIT) << "six steps counted, yet no SEWING";
     machine.Undo();
     machine.game.Frames(10);
-    EXPECT_EQ(machine.game.scene.Roots().size(), 0u);
+    EXPECT_EQ(machine.Rings(), 18) << "no batch taken back";
+    machine.KnitStep();
+    machine.game.Frame();
+    EXPECT_EQ(machine.Rings(), 18) << "no rings from a knit step";
 }
 
 }  // namespace

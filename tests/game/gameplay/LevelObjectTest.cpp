@@ -318,31 +318,33 @@ TEST_F(LevelObjectTest, PlaceAPartUndoAtOncePlaceItAgainAndTheLevelFinishes) {
     EXPECT_EQ(game.Phase(), MechanicState::MOVE);
 }
 
-// Kept as the game defines it: the guide stays chosen though hidden, so the next held frame
-// copies the hidden guide, and that hidden copy snaps and counts.
-TEST_F(LevelObjectTest, UndoBeforeTheSnapHidesTheGuideButLeavesItChosen) {
-    StageLevel(1, 1, MechanicState::UI);
-    Select(0);
-    game.touch.Hold(ScreenPointOfPart(0));
+// A copy that never reached its guide takes nothing from the count, and no guide stays chosen, so
+// holding the pointer afterwards makes no copy until a part is chosen again.
+TEST_F(LevelObjectTest, UndoBeforeTheSnapTakesBackTheChoiceAndItsCopyWithoutCounting) {
+    StageLevel(2, 1, MechanicState::UI);
+    Place(0);
+    FinishSnap();
+    Select(1);
+    game.touch.Hold(ScreenPointOfPart(1) + engine::Vec2(400.0f, 400.0f));
     game.Frames(5);
-    const engine::Live<engine::SceneObject> inFlight(level.parts->Child(1));
+    const engine::Live<engine::SceneObject> inFlight(level.parts->Child(3));
     ASSERT_TRUE(inFlight);
 
     Undo();
     EXPECT_FALSE(inFlight);
-    EXPECT_FALSE(level.Part(0).ActiveSelf());
+    EXPECT_FALSE(level.Part(1).ActiveSelf()) << "the guide is hidden";
+    EXPECT_TRUE(level.Part(0).ActiveSelf()) << "the part placed before stays";
+    Undo();
+    game.Frames(5);
+    EXPECT_EQ(level.parts->ChildCount(), 3) << "no guide chosen: holding copies nothing";
+    EXPECT_TRUE(level.parts->Child(2)) << "a second undo takes back no earlier placement";
+    game.touch.Release();
     game.Frame();
-    ASSERT_EQ(level.parts->ChildCount(), 2);
-    engine::SceneObject& hidden = *level.parts->Child(1);
-    EXPECT_FALSE(hidden.ActiveSelf()) << "a copy of the hidden guide";
 
-    EXPECT_GT(FramesUntil([&] { return Count("ObjectPlaced") == 1; }), 0);
-    FinishSnap();
-    EXPECT_EQ(game.Phase(), MechanicState::UI)
-        << "the undo counted one part back that had not been counted yet";
-    Place(0);
+    Place(1);
     FinishSnap();
     EXPECT_EQ(game.Phase(), MechanicState::MOVE);
+    EXPECT_EQ(moveFrame, placedFrame + 12);
 }
 
 TEST_F(LevelObjectTest, HeldFramesDraggingACopyAllocateNothing) {

@@ -188,15 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {Act::UI, Act::Press1, Act::Placed, Act::Undo},
                  {true, true, true},
                  true},
-        // The button shows again inside the hidden strip, until the next placement shows it.
+        // The level object has taken the choice back, so the player chooses again.
         UndoCase{"BeforeThePlacementIsReported",
                  {Act::UI, Act::Press1, Act::Undo},
                  {true, true, true},
-                 false},
+                 true},
         UndoCase{"PlaceOnePressAnotherThenUndo",
                  {Act::UI, Act::Press0, Act::Placed, Act::Press2, Act::Undo},
                  {false, true, true},
-                 false},
+                 true},
         UndoCase{
             "TwiceBringsBackNoEarlierButton",
             {Act::UI, Act::Press0, Act::Placed, Act::Press1, Act::Placed, Act::Undo, Act::Undo},

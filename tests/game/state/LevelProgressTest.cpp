@@ -66,16 +66,15 @@ TEST_F(LevelProgressTest, TheLevelCyclesThroughThreeAndSurvivesARestartOfTheProg
     }
 }
 
-// The stored value is advanced by the remainder rule even when it is out of range, computed
-// without overflow; readers never take such a value as an index.
-TEST_F(LevelProgressTest, OutOfRangeStoredLevelsAdvanceByTheRemainderRuleAndReadAsTheFirstLevel) {
+// A stored value out of range plays the first level, and the next level follows the one played.
+TEST_F(LevelProgressTest, OutOfRangeStoredLevelsPlayTheFirstLevelAndSaveTheSecond) {
     const struct {
         int stored;
         int saved;
         int read;
     } rows[] = {
-        {0, 1, 0},  {2, 0, 2},   {3, 1, 0},   {4, 2, 0},       {5, 0, 0},
-        {-1, 0, 0}, {-2, -1, 0}, {-3, -2, 0}, {INT_MAX, 2, 0}, {INT_MIN, -1, 0},
+        {0, 1, 0},  {1, 2, 1},  {2, 0, 2},  {3, 1, 0},       {4, 1, 0},       {5, 1, 0},
+        {-1, 1, 0}, {-2, 1, 0}, {-3, 1, 0}, {INT_MAX, 1, 0}, {INT_MIN, 1, 0},
     };
     for (const auto& row : rows) {
         engine::StoredSettings settings;

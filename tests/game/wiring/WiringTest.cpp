@@ -6,6 +6,8 @@
 
 #include "engine/events/EventBus.h"
 #include "engine/scene/Misuse.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/gameplay/LevelController.h"
 #include "game/interface/ColorSelector.h"
 #include "game/interface/MechanicIndicator.h"
@@ -93,20 +95,38 @@ TEST(WiringTest, TheReadyInstancesAreTheAuthoredRecordsOnEveryLoad) {
         << "scene references point into the new scene";
 }
 
-TEST(WiringTest, ACopiedLevelRecordSharesItsPictures) {
+// A reader's copy has arrays of its own, so changing it leaves the table alone, and they point at
+// the same pictures the table does.
+TEST(WiringTest, ACopiedLevelRecordHasItsOwnArraysOfTheSamePictures) {
     GameHarness game;
     game.BootToGameScene();
-    const auto& table = game.Resolve<std::vector<LevelController::LevelData>>();
-    const LevelController::LevelData copy = table[1];
+    auto& table = game.Resolve<std::vector<LevelController::LevelData>>();
+    LevelController::LevelData copy = table[1];
     EXPECT_EQ(copy.BaseTargetSprite, table[1].BaseTargetSprite);
+    ASSERT_FALSE(copy.ColorSprites.empty());
+    EXPECT_NE(copy.ColorSprites.data(), table[1].ColorSprites.data());
     EXPECT_EQ(copy.ColorSprites, table[1].ColorSprites);
+    const std::int32_t first = table[1].RingCounts[0];
+    copy.RingCounts[0] = first + 7;
+    copy.UIObjectSprites.pop_back();
+    EXPECT_EQ(table[1].RingCounts[0], first);
+    EXPECT_EQ(table[1].UIObjectSprites.size(), copy.UIObjectSprites.size() + 1);
 }
 
-TEST(WiringTest, FiringAnEventWithoutSubscribersDoesNothing) {
+// Before staging no level object listens: an arrival or a choice changes nothing in the level.
+TEST(WiringTest, EventsBeforeTheLevelObjectIsStagedChangeNothing) {
     GameHarness game;
     game.BootToGameScene();
-    EXPECT_NO_THROW(game.Resolve<engine::EventBus>().Fire(SignalSewingEnded{}));
-    EXPECT_NO_THROW(game.Resolve<engine::EventBus>().Fire(SignalObjectSelected(3)));
+    const engine::SceneObject& parts = *game.Scene().Find("teddy-parts");
+    const engine::SceneObject& stitches = *game.Scene().Find("teddy-stitches");
+    game.Resolve<engine::EventBus>().Fire(SignalSewingEnded{});
+    game.Resolve<engine::EventBus>().Fire(SignalObjectSelected(0));
+    game.Frames(1);
+    EXPECT_EQ(game.Resolve<MechanicManager>().GetMechanicState(), MechanicState::NONE);
+    EXPECT_FALSE(game.Scene().Find("level-teddy")->ActiveSelf());
+    for (int i = 0; i < parts.ChildCount(); ++i) EXPECT_TRUE(parts.Child(i)->ActiveSelf());
+    for (int i = 0; i < stitches.ChildCount(); ++i) EXPECT_TRUE(stitches.Child(i)->ActiveSelf());
+    EXPECT_EQ(parts.ChildCount(), 3) << "no copy made";
 }
 
 }  // namespace
