@@ -12,7 +12,7 @@ struct Picture;
 // A picture drawn in its element's rect, filled to a fraction: 0 shows none of it, 1 all.
 // As a pointer target it counts as under the pointer, and it covers what lies below it from the
 // event system; a picture that is only decoration should not be one.
-class Image : public Behaviour {
+class Image final : public Behaviour {
 public:
     // Null when it shows no picture.
     const engine::Picture* Picture() const { return _picture; }
