@@ -19,9 +19,9 @@ struct SourceCore {
 };
 
 // The part an observable value and a subject share: ownership of their core, the moved-from
-// check (naming `Derived::Kind`), and the end. `End` completes every subscriber and drops it; afterwards nothing is
-// delivered and a new subscriber is completed at once. Destroying the source ends its
-// subscriptions without calling anything.
+// check (naming `Derived::Kind`), and the end. `End` completes every subscriber and drops it;
+// afterwards nothing is delivered and a new subscriber is completed at once. Destroying the source
+// ends its subscriptions without calling anything.
 template <class Derived, class T, class Core>
 class Source {
 public:
@@ -54,17 +54,17 @@ protected:
     template <class Add>
     Stream<T> StreamOf(Add add) const {
         Checked();
-        return Stream<T>([weak = std::weak_ptr<Core>(_core), add = std::move(add)](
-                             typename Stream<T>::Next onNext,
-                             typename Stream<T>::Completed onCompleted) {
-            const std::shared_ptr<Core> core = weak.lock();
-            if (!core) return Subscription();
-            if (core->ended) {
-                onCompleted();
-                return Subscription();
-            }
-            return add(*core, std::move(onNext), std::move(onCompleted));
-        });
+        return Stream<T>(
+            [weak = std::weak_ptr<Core>(_core), add = std::move(add)](
+                typename Stream<T>::Next onNext, typename Stream<T>::Completed onCompleted) {
+                const std::shared_ptr<Core> core = weak.lock();
+                if (!core) return Subscription();
+                if (core->ended) {
+                    onCompleted();
+                    return Subscription();
+                }
+                return add(*core, std::move(onNext), std::move(onCompleted));
+            });
     }
 
     Core& Checked() const {
