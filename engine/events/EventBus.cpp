@@ -6,15 +6,17 @@ void EventBus::SetMonitor(Monitor monitor) {
     _monitor = monitor ? std::make_shared<const Monitor>(std::move(monitor)) : nullptr;
 }
 
-bool EventBus::Add(std::type_index type) {
-    if (!_channels.try_emplace(type).second) return false;
-    _declared.push_back(type);
-    return true;
+std::size_t EventBus::NextSlot() {
+    static std::size_t next = 0;
+    return next++;
 }
 
-EventBus::Channel* EventBus::Find(std::type_index type) {
-    const auto found = _channels.find(type);
-    return found == _channels.end() ? nullptr : &found->second;
+bool EventBus::Add(std::size_t slot, std::type_index type) {
+    if (slot >= _channels.size()) _channels.resize(slot + 1);
+    if (_channels[slot]) return false;
+    _channels[slot] = std::make_unique<Channel>();
+    _declared.push_back(type);
+    return true;
 }
 
 void EventBus::ReportUndeclared(const std::string& typeName) {

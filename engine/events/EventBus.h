@@ -6,7 +6,6 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,12 +48,22 @@ private:
         std::vector<std::unique_ptr<const Handler>> handlers;
     };
 
-    bool Add(std::type_index type);
-    Channel* Find(std::type_index type);
+    // Every event type gets a slot, the same on every bus, the first time any bus meets it.
+    template <class T>
+    static std::size_t SlotOf() {
+        static const std::size_t slot = NextSlot();
+        return slot;
+    }
+    static std::size_t NextSlot();
+    bool Add(std::size_t slot, std::type_index type);
+    Channel* Find(std::size_t slot) {
+        return slot < _channels.size() ? _channels[slot].get() : nullptr;
+    }
     [[noreturn]] static void ReportUndeclared(const std::string& typeName);
 
-    // Node-based: channels keep their addresses when a type is declared during a fire.
-    std::unordered_map<std::type_index, Channel> _channels;
+    // By slot, null for a type not declared here. Boxed: a channel keeps its address when a
+    // type is declared during a fire.
+    std::vector<std::unique_ptr<Channel>> _channels;
     std::vector<std::type_index> _declared;
     // Shared, so that a monitor may replace itself while it runs.
     std::shared_ptr<const Monitor> _monitor;
@@ -62,7 +71,7 @@ private:
 
 template <class T>
 void EventBus::Declare() {
-    if (!Add(typeid(T)))
+    if (!Add(SlotOf<T>(), typeid(T)))
         throw Misuse(TypeName<T>() +
                      " is declared twice on the event bus; declare each event type once, in the "
                      "installer that installs the bus");
@@ -73,7 +82,7 @@ void EventBus::Subscribe(F handler) {
     static_assert(std::is_copy_constructible_v<T>, "event records are copied to each handler");
     static_assert(std::is_invocable_v<F&, const T&> || std::is_invocable_v<F&>,
                   "an event handler takes the record (const T& or T) or nothing");
-    Channel* channel = Find(typeid(T));
+    Channel* channel = Find(SlotOf<T>());
     if (!channel) ReportUndeclared(TypeName<T>());
     if constexpr (std::is_invocable_v<F&, const T&>) {
         channel->handlers.push_back(std::make_unique<const Handler>(
@@ -89,7 +98,7 @@ void EventBus::Subscribe(F handler) {
 template <class T>
 void EventBus::Fire(const T& record) {
     static_assert(std::is_copy_constructible_v<T>, "event records are copied to each handler");
-    Channel* channel = Find(typeid(T));
+    Channel* channel = Find(SlotOf<T>());
     if (!channel) ReportUndeclared(TypeName<T>());
     // The copy every handler reads: a handler that changes the caller's record, or fires again,
     // changes nothing the other handlers of this fire see.

@@ -50,7 +50,7 @@ public:
                                               : std::to_string(count) +
                                                     (count == 1 ? " value (" : " values (") +
                                                     std::string(meaning) + ")";
-        Fail("'" + std::string(Name()) + "' takes " + wanted + ", got " + std::to_string(given));
+        Fail(Quoted(Name()) + " takes " + wanted + ", got " + std::to_string(given));
     }
 
     // A non-negative decimal number: digits with an optional fraction, no sign or exponent.
@@ -86,7 +86,14 @@ public:
 
 private:
     std::string Value(std::string_view word) const {
-        return "'" + std::string(Name()) + "' value '" + std::string(word) + "'";
+        return Quoted(Name()) + " value " + Quoted(word);
+    }
+    // Built by appending: GCC 12 at -O3 wrongly warns (-Wrestrict) about `"'" + std::string`.
+    static std::string Quoted(std::string_view word) {
+        std::string text(1, '\'');
+        text.append(word);
+        text += '\'';
+        return text;
     }
     static std::string Format(double value) {
         std::string text = std::to_string(value);

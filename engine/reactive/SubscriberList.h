@@ -15,7 +15,8 @@ namespace engine {
 // Subscribing and ending subscriptions from inside a delivery is safe: a delivery reaches only
 // the subscribers present when it began, skips any that end meanwhile, and entries leave the
 // list only once no delivery is walking it. A handler may end its own subscription, or destroy
-// the source, while it runs.
+// the source, while it runs: the list then outlives its source until the delivery has
+// returned, and the delivery stops. A delivery copies no shared pointer.
 template <class T>
 class SubscriberList {
 public:
@@ -25,7 +26,12 @@ public:
     SubscriberList() : _data(std::make_shared<Data>()) {}
     SubscriberList(const SubscriberList&) = delete;
     SubscriberList& operator=(const SubscriberList&) = delete;
-    ~SubscriberList() { Drop(); }
+    ~SubscriberList() {
+        Drop();
+        // A delivery still walking the list keeps it until the delivery returns.
+        Data& data = *_data;
+        if (data.walking > 0) data.self = std::move(_data);
+    }
 
     Subscription Add(Next onNext, Completed onCompleted);
     // Adds a subscriber and delivers `current` to it alone, before returning.
@@ -53,9 +59,12 @@ private:
         Completed onCompleted;
     };
     struct Data {
-        std::vector<std::shared_ptr<Entry>> entries;
-        int walking = 0;     // deliveries in progress, nested ones included
-        bool dirty = false;  // ended entries wait for the walks to finish
+        // Boxed, so that an entry stays put while its handler runs and subscribes others.
+        std::vector<std::unique_ptr<Entry>> entries;
+        int walking = 0;             // deliveries in progress, nested ones included
+        bool dirty = false;          // ended entries wait for the walks to finish
+        bool dropped = false;        // the source is gone or going: deliveries stop
+        std::shared_ptr<Data> self;  // the list of a source destroyed during a delivery
 
         void Prune() {
             if (walking > 0) {
@@ -71,8 +80,10 @@ private:
     public:
         explicit Walk(Data& data) : _data(data) { ++_data.walking; }
         ~Walk() {
-            --_data.walking;
+            if (--_data.walking > 0) return;
             if (_data.dirty) _data.Prune();
+            // Last, as it may free the list of a source that is gone.
+            const std::shared_ptr<Data> orphan = std::move(_data.self);
         }
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
@@ -94,7 +105,7 @@ Subscription SubscriberList<T>::Add(Next onNext, Completed onCompleted) {
     Subscription subscription = Subscription::Make([weak = std::weak_ptr<Data>(_data)] {
         if (const auto data = weak.lock()) data->Prune();
     });
-    _data->entries.push_back(std::make_shared<Entry>(
+    _data->entries.push_back(std::make_unique<Entry>(
         Entry{subscription.Shared(), std::move(onNext), std::move(onCompleted)}));
     return subscription;
 }
@@ -103,44 +114,43 @@ template <class T>
 Subscription SubscriberList<T>::AddWithReplay(Next onNext, Completed onCompleted,
                                               const T& current) {
     Subscription subscription = Add(std::move(onNext), std::move(onCompleted));
-    const std::shared_ptr<Data> data = _data;
-    const std::shared_ptr<Entry> entry = data->entries.back();
-    Walk walk(*data);
-    entry->onNext(current);
+    const Entry& entry = *_data->entries.back();
+    Walk walk(*_data);
+    entry.onNext(current);
     return subscription;
 }
 
 template <class T>
 template <class Superseded>
 void SubscriberList<T>::Deliver(const T& value, Superseded superseded) {
-    // Held so that a handler that destroys the source does not pull the list from under us.
-    const std::shared_ptr<Data> data = _data;
-    Walk walk(*data);
-    const std::size_t count = data->entries.size();
-    for (std::size_t i = 0; i < count && i < data->entries.size(); ++i) {
-        const std::shared_ptr<Entry> entry = data->entries[i];
-        if (!entry->state->active) continue;
-        entry->onNext(value);
-        if (superseded()) return;
+    Data& data = *_data;
+    Walk walk(data);
+    const std::size_t count = data.entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& entry = *data.entries[i];
+        if (!entry.state->active) continue;
+        entry.onNext(value);
+        if (data.dropped || superseded()) return;
     }
 }
 
 template <class T>
 void SubscriberList<T>::Complete() {
-    const std::shared_ptr<Data> data = _data;
-    Walk walk(*data);
-    data->dirty = true;
-    const std::size_t count = data->entries.size();
-    for (std::size_t i = 0; i < count && i < data->entries.size(); ++i) {
-        const std::shared_ptr<Entry> entry = data->entries[i];
-        if (!entry->state->active) continue;
-        End(*entry->state);
-        entry->onCompleted();
+    Data& data = *_data;
+    Walk walk(data);
+    data.dirty = true;
+    const std::size_t count = data.entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& entry = *data.entries[i];
+        if (!entry.state->active) continue;
+        End(*entry.state);
+        entry.onCompleted();
     }
 }
 
 template <class T>
 void SubscriberList<T>::Drop() {
+    _data->dropped = true;
     for (const auto& entry : _data->entries) End(*entry->state);
     if (_data->walking > 0) {
         _data->dirty = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "engine/scene/Live.h"
 
@@ -41,6 +42,29 @@ public:
     template <class R>
     void StartRoutine(R&& routine) {
         static_cast<R&&>(routine).StartOn(*this);
+    }
+
+    // Whether type T has its own per-frame and late per-frame callbacks, so that the scene walks
+    // only those that do. Named from here, the base's callback is within reach through T; an
+    // override declared protected or private in T (or a base of T) is not, and a public one has
+    // T's own type.
+    template <class T>
+    static constexpr bool Updates() {
+        if constexpr (requires { &T::OnUpdate; })
+            return !std::is_same_v<decltype(&T::OnUpdate), void (Behaviour::*)()>;
+        return true;
+    }
+    template <class T>
+    static constexpr bool LateUpdates() {
+        if constexpr (requires { &T::OnLateUpdate; })
+            return !std::is_same_v<decltype(&T::OnLateUpdate), void (Behaviour::*)()>;
+        return true;
+    }
+    template <class T>
+    static constexpr bool Starts() {
+        if constexpr (requires { &T::OnStart; })
+            return !std::is_same_v<decltype(&T::OnStart), void (Behaviour::*)()>;
+        return true;
     }
 
 protected:

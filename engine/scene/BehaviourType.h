@@ -17,6 +17,10 @@ struct BehaviourType {
     std::string name;
     std::unique_ptr<Behaviour> (*create)();
     void (*copyFields)(Behaviour& copy, const Behaviour& source, const CloneMap& map);
+    // Which frame callbacks the type has of its own; the scene calls only those.
+    bool starts = true;
+    bool updates = true;
+    bool lateUpdates = true;
 };
 
 template <class F>
@@ -61,13 +65,17 @@ template <class T>
 const BehaviourType& TypeOf() {
     static_assert(std::is_base_of_v<Behaviour, T>);
     static const BehaviourType type{
-        TypeName<T>(), []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); },
+        TypeName<T>(),
+        []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); },
         [](Behaviour& copy, const Behaviour& source, const CloneMap& map) {
             T& to = static_cast<T&>(copy);
             const T& from = static_cast<const T&>(source);
             CopyFields(to, from, map);
             if constexpr (requires { to.CopyRuntimeState(from); }) to.CopyRuntimeState(from);
-        }};
+        },
+        Behaviour::Starts<T>(),
+        Behaviour::Updates<T>(),
+        Behaviour::LateUpdates<T>()};
     return type;
 }
 

@@ -22,7 +22,7 @@ Scene::Scene(int index) : _index(index) {}
 
 Scene::~Scene() {
     // Free children before parents' bookkeeping goes; no callbacks run here (see DestroyAll).
-    _behaviours.clear();
+    ForEachFrameList([](auto& list) { list.clear(); });
     _roots.clear();
 }
 
@@ -91,7 +91,10 @@ void Scene::Introduce(SceneObject& object) {
 }
 
 void Scene::RegisterBehaviour(Behaviour& behaviour) {
-    _behaviours.push_back(&behaviour);
+    const BehaviourType& type = behaviour.Type();
+    if (type.starts || type.updates || type.lateUpdates) _unstarted.push_back(&behaviour);
+    if (type.updates) _updating.push_back(&behaviour);
+    if (type.lateUpdates) _lateUpdating.push_back(&behaviour);
     SceneObject& object = behaviour.Object();
     if (CallbacksHeld() || !object._activationDelivered) return;
     behaviour._created = true;
@@ -155,21 +158,24 @@ void Scene::Doom(SceneObject& object) {
     for (auto& child : object._children) Doom(*child);
 }
 
+// Each pass walks the list as it stood when the pass began: behaviours added meanwhile first
+// run in the next pass.
 void Scene::RunStarts() {
-    const std::size_t count = _behaviours.size();
+    const std::size_t count = _unstarted.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = _behaviours[i];
-        if (!behaviour || behaviour->_started || !behaviour->_enableDelivered) continue;
-        if (!behaviour->_life->alive) continue;
+        Behaviour* behaviour = _unstarted[i];
+        if (!behaviour || !behaviour->_enableDelivered || !behaviour->_life->alive) continue;
         behaviour->_started = true;
         behaviour->OnStart();
     }
+    std::erase_if(_unstarted,
+                  [](const Behaviour* behaviour) { return !behaviour || behaviour->_started; });
 }
 
 void Scene::RunUpdates() {
-    const std::size_t count = _behaviours.size();
+    const std::size_t count = _updating.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = _behaviours[i];
+        Behaviour* behaviour = _updating[i];
         if (behaviour && behaviour->_started && behaviour->_enableDelivered &&
             behaviour->_life->alive)
             behaviour->OnUpdate();
@@ -177,9 +183,9 @@ void Scene::RunUpdates() {
 }
 
 void Scene::RunLateUpdates() {
-    const std::size_t count = _behaviours.size();
+    const std::size_t count = _lateUpdating.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = _behaviours[i];
+        Behaviour* behaviour = _lateUpdating[i];
         if (behaviour && behaviour->_started && behaviour->_enableDelivered &&
             behaviour->_life->alive)
             behaviour->OnLateUpdate();
@@ -203,9 +209,7 @@ void Scene::TearDown(SceneObject& object) {
         for (ObjectListener* listener : _listeners) listener->OnObjectDestroyed(*member);
         for (const Subscription& tied : member->_tied) tied.Dispose();
         member->_tied.clear();
-        for (auto& behaviour : member->_behaviours)
-            std::replace(_behaviours.begin(), _behaviours.end(), behaviour.get(),
-                         static_cast<Behaviour*>(nullptr));
+        for (auto& behaviour : member->_behaviours) Unlist(*behaviour);
         std::replace(_doomed.begin(), _doomed.end(), member, static_cast<SceneObject*>(nullptr));
     }
 }
@@ -221,14 +225,25 @@ void Scene::ApplyDestructions() {
         Detach(*object, owned);
     }
     _doomed.clear();
-    std::erase(_behaviours, nullptr);
+    ForEachFrameList([](auto& list) { std::erase(list, nullptr); });
+}
+
+// Nulled, not erased: a phase may be walking the lists.
+void Scene::Unlist(Behaviour& behaviour) {
+    const BehaviourType& type = behaviour.Type();
+    const auto drop = [&behaviour](std::vector<Behaviour*>& list) {
+        std::replace(list.begin(), list.end(), &behaviour, static_cast<Behaviour*>(nullptr));
+    };
+    drop(_unstarted);
+    if (type.updates) drop(_updating);
+    if (type.lateUpdates) drop(_lateUpdating);
 }
 
 void Scene::DestroyAll() {
     for (auto& root : _roots) Doom(*root);
     for (auto& root : _roots) TearDown(*root);
     _doomed.clear();
-    _behaviours.clear();
+    ForEachFrameList([](auto& list) { list.clear(); });
     _roots.clear();
 }
 

@@ -128,16 +128,26 @@ private:
     void DeliverEnable(Behaviour& behaviour);
     void DeliverDisable(Behaviour& behaviour);
     void Doom(SceneObject& object);
+    void Unlist(Behaviour& behaviour);
     void TearDown(SceneObject& object);
     void Detach(SceneObject& object, std::unique_ptr<SceneObject>& owned);
     std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject& object);
     bool CallbacksHeld() const { return !_awake || _holding; }
+    void ForEachFrameList(auto action) {
+        action(_unstarted);
+        action(_updating);
+        action(_lateUpdating);
+    }
 
     int _index;
     SceneServices _services;
     std::vector<std::unique_ptr<SceneObject>> _roots;
-    std::vector<Behaviour*> _behaviours;  // creation order; null once destroyed
-    std::vector<SceneObject*> _doomed;    // null once torn down with an ancestor
+    // In creation order, null once destroyed: the behaviours not started yet whose type has a
+    // start, per-frame or late per-frame callback, and those whose type has each of the last two.
+    std::vector<Behaviour*> _unstarted;
+    std::vector<Behaviour*> _updating;
+    std::vector<Behaviour*> _lateUpdating;
+    std::vector<SceneObject*> _doomed;  // null once torn down with an ancestor
     std::vector<ObjectListener*> _listeners;
     bool _awake = false;
     bool _holding = false;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/reactive/Subscription.h"
@@ -55,15 +56,22 @@ public:
         AddBehaviour(std::move(behaviour), TypeOf<T>());
         return added;
     }
+    // `type` is that of the behaviour's own class (`TypeOf`), which lookups and clones rely on.
     Behaviour& AddBehaviour(std::unique_ptr<Behaviour> behaviour, const BehaviourType& type);
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return _behaviours; }
 
     // A behaviour of type T on this object, or an empty reference.
     template <class T>
     Live<T> Get() const {
+        return Live<T>(Find<T>());
+    }
+    // The same as a plain pointer, for the platform's per-frame paths, which use it at once and
+    // keep nothing. Null once the object's destruction is requested.
+    template <class T>
+    T* Find() const {
         for (const auto& behaviour : _behaviours)
-            if (auto* found = dynamic_cast<T*>(behaviour.get())) return Live<T>(*found);
-        return {};
+            if (T* found = As<T>(*behaviour)) return _life->alive ? found : nullptr;
+        return nullptr;
     }
     // The first T on this object or, failing that, on its active descendants, in depth-first
     // pre-order.
@@ -95,11 +103,21 @@ private:
     friend class Scene;
     friend class Behaviour;
 
+    // A final type is known by its behaviour type alone, which spares a dynamic cast.
+    template <class T>
+    static T* As(Behaviour& behaviour) {
+        if constexpr (std::is_final_v<T>) {
+            return &behaviour.Type() == &TypeOf<T>() ? static_cast<T*>(&behaviour) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&behaviour);
+        }
+    }
+
     template <class T>
     void CollectActive(std::vector<Live<T>>& found) const {
         if (!ActiveInHierarchy()) return;
         for (const auto& behaviour : _behaviours)
-            if (auto* match = dynamic_cast<T*>(behaviour.get())) found.emplace_back(*match);
+            if (T* match = As<T>(*behaviour)) found.emplace_back(*match);
         for (const auto& child : _children) child->CollectActive<T>(found);
     }
 

@@ -18,7 +18,7 @@ namespace engine {
 // portrait phone: matching the width keeps a row of buttons spanning the screen on every phone,
 // and a taller or shorter screen only gains or loses room at the top and bottom, which the
 // elements' anchors take up. The reference height records the aspect the layout was made for.
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
 public:
     Vec2 ReferenceSize() const { return _referenceSize; }
     // Both components positive; anything else is a reported misuse and changes nothing.

@@ -15,12 +15,13 @@ namespace {
 
 // Whether something on the object can be under a pointer.
 bool HoldsPointerTarget(const SceneObject& object) {
+    const BehaviourType& image = TypeOf<Image>();
+    const BehaviourType& button = TypeOf<Button>();
     for (const auto& behaviour : object.Behaviours()) {
         if (!behaviour->Enabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(behaviour.get());
-            image && image->RaycastTarget())
-            return true;
-        if (dynamic_cast<const Button*>(behaviour.get())) return true;
+        const BehaviourType& type = behaviour->Type();
+        if (&type == &image && static_cast<const Image&>(*behaviour).RaycastTarget()) return true;
+        if (&type == &button) return true;
     }
     return false;
 }
@@ -30,16 +31,15 @@ bool HoldsPointerTarget(const SceneObject& object) {
 Live<Button> NearestButton(const SceneObject& object) {
     for (const SceneObject* at = &object; at; at = at->Parent())
         for (const auto& behaviour : at->Behaviours())
-            if (auto* button = dynamic_cast<Button*>(behaviour.get()); button && button->Enabled())
-                return Live<Button>(*button);
+            if (&behaviour->Type() == &TypeOf<Button>() && behaviour->Enabled())
+                return Live<Button>(static_cast<Button&>(*behaviour));
     return {};
 }
 
 }  // namespace
 
 void EventSystem::Process(Scene& scene, const Input& input) {
-    ReadPointers(input);
-    HitTest(scene);
+    if (ReadPointers(input)) HitTest(scene);
     DropBrokenPresses();
     // Targets are settled for every pointer; handlers run from here on.
     for (int i = 0; i < _pointerCount; ++i) {
@@ -63,28 +63,25 @@ bool EventSystem::IsPressed(const Button& button) const {
     });
 }
 
-void EventSystem::ReadPointers(const Input& input) {
+bool EventSystem::ReadPointers(const Input& input) {
     const InputFrame& frame = input.Frame();
-    if (frame.touchCount <= 0) {
-        _pointers[0] = {.id = MousePointerId,
-                        .position = frame.pointer,
-                        .down = frame.primaryDown,
-                        .up = frame.primaryUp,
-                        .overElement = false,
-                        .button = {}};
-        _pointerCount = 1;
-        return;
+    const bool mouse = frame.touchCount <= 0;
+    const int count = mouse ? 1 : std::min(frame.touchCount, MaxPointers);
+    bool acted = count != _pointerCount;
+    for (int i = 0; i < count; ++i) {
+        const Touch* touch = mouse ? nullptr : &frame.touches[static_cast<std::size_t>(i)];
+        const int id = touch ? touch->fingerId : MousePointerId;
+        const Vec2 position = touch ? touch->position : frame.pointer;
+        Pointer& pointer = _pointers[static_cast<std::size_t>(i)];
+        pointer.down = touch ? touch->phase == TouchPhase::Began : frame.primaryDown;
+        pointer.up = touch ? touch->phase == TouchPhase::Ended : frame.primaryUp;
+        acted =
+            acted || pointer.down || pointer.up || id != pointer.id || position != pointer.position;
+        pointer.id = id;
+        pointer.position = position;
     }
-    _pointerCount = std::min(frame.touchCount, MaxPointers);
-    for (int i = 0; i < _pointerCount; ++i) {
-        const Touch& touch = frame.touches[static_cast<std::size_t>(i)];
-        _pointers[static_cast<std::size_t>(i)] = {.id = touch.fingerId,
-                                                  .position = touch.position,
-                                                  .down = touch.phase == TouchPhase::Began,
-                                                  .up = touch.phase == TouchPhase::Ended,
-                                                  .overElement = false,
-                                                  .button = {}};
-    }
+    _pointerCount = count;
+    return acted;
 }
 
 void EventSystem::HitTest(const Scene& scene) {

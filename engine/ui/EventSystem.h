@@ -20,12 +20,14 @@ class SceneObject;
 // `Process` finds the element under each pointer and turns presses and releases into clicks.
 //
 // Pointers are the touches of the frame, by finger id, or the mouse (`MousePointerId`) when no
-// finger touches. The elements that can be under a pointer are images that are pointer targets
-// and buttons, enabled and on objects active in hierarchy; of those whose rect holds the point,
-// the last in depth-first scene order is on top, since later siblings draw over earlier ones.
-// A press over a button, or over a pointer target inside one, presses the nearest enabled button
-// on that object or above it, if it is interactable, and selects it; a press over anything else
-// clears the selection. A release over the button the same pointer pressed clicks it.
+// finger touches. The scene is hit-tested only in frames in which a pointer acts (goes down,
+// moves, goes up, comes or goes); a pointer at rest keeps what it was last found over. The elements
+// that can be under a pointer are images that are pointer targets and buttons, enabled and on
+// objects active in hierarchy; of those whose rect holds the point, the last in depth-first scene
+// order is on top, since later siblings draw over earlier ones. A press over a button, or over a
+// pointer target inside one, presses the nearest enabled button on that object or above it, if it
+// is interactable, and selects it; a press over anything else clears the selection. A release over
+// the button the same pointer pressed clicks it.
 //
 // Click handlers may hide or destroy buttons, create objects, fire events and request a scene
 // load: every pointer's target is settled before the first handler runs, and each button is
@@ -53,8 +55,8 @@ private:
         Vec2 position{0.0f};
         bool down = false;
         bool up = false;
-        bool overElement = false;
-        Live<Button> button;  // the button a press or release here would reach
+        bool overElement = false;  // as of the last hit test
+        Live<Button> button;       // the button a press or release here would reach
     };
     struct Press {
         bool held = false;
@@ -64,7 +66,8 @@ private:
     };
     using Hits = std::array<const SceneObject*, MaxPointers>;
 
-    void ReadPointers(const Input& input);
+    // Whether a pointer acted since the last frame: went down or up, moved, came or went.
+    bool ReadPointers(const Input& input);
     void HitTest(const Scene& scene);
     void Visit(const SceneObject& object, const LayoutSpace& parent, Hits& hits) const;
     void DropBrokenPresses();

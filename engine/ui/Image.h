@@ -16,7 +16,7 @@ struct Picture;
 // round the centre from the top. Without a picture it is a plain rect in its colour.
 // As a pointer target it counts as under the pointer, and it covers what lies below it from the
 // event system; a picture that is only decoration should not be one.
-class Image : public Behaviour {
+class Image final : public Behaviour {
 public:
     // Null when it shows no picture.
     const engine::Picture* Picture() const { return _picture; }

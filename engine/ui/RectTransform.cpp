@@ -27,7 +27,7 @@ LayoutSpace SpaceBelow(const SceneObject* object, const Scene& scene) {
 }  // namespace
 
 bool RectTransform::IsInterfaceElement(const SceneObject& object) {
-    return static_cast<bool>(object.Get<RectTransform>());
+    return object.Find<RectTransform>() != nullptr;
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
@@ -58,8 +58,8 @@ Rect RectTransform::RectIn(const LayoutSpace& parent) const {
 
 std::optional<LayoutSpace> RectTransform::Place(const SceneObject& object,
                                                 const LayoutSpace& parent) {
-    if (const Live<Canvas> canvas = object.Get<Canvas>()) return canvas->ChildSpace();
-    if (const Live<RectTransform> rect = object.Get<RectTransform>())
+    if (const Canvas* canvas = object.Find<Canvas>()) return canvas->ChildSpace();
+    if (const RectTransform* rect = object.Find<RectTransform>())
         return LayoutSpace{rect->RectIn(parent), parent.scale};
     return std::nullopt;
 }

@@ -26,7 +26,7 @@ class SceneObject;
 // covers the screen); canvas units become pixels at the scale of the nearest canvas above. With
 // no canvas above, the screen is the parent at one pixel per unit. The object's transform plays
 // no part in the interface.
-class RectTransform : public Behaviour {
+class RectTransform final : public Behaviour {
 public:
     // Whether the object has a rect, so that it can be placed by anchored position.
     static bool IsInterfaceElement(const SceneObject& object);

@@ -111,7 +111,7 @@ TEST(StreamTest, ASourceAlwaysReceivesCallableHandlers) {
 }
 
 TEST(StreamTest, ASourceWithoutASubscribeFunctionIsReported) {
-    EXPECT_THROW(Stream<int>(Stream<int>::SubscribeFunction()), Misuse);
+    EXPECT_THROW(Stream<int>{Stream<int>::SubscribeFunction()}, Misuse);
     Subject<int> subject;
     EXPECT_THROW(subject.AsStream().Filter({}), Misuse);
 }

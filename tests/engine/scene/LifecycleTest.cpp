@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,47 @@ private:
     Log* _log = nullptr;
     std::string _name;
 };
+
+// Has a per-frame callback and nothing else, which runs `during` once if set.
+class Updater : public Behaviour {
+public:
+    Updater() = default;
+    Updater(Log& log, std::string name) : _log(&log), _name(std::move(name)) {}
+    std::function<void()> during;
+
+protected:
+    void OnUpdate() override {
+        _log->push_back(_name + ":Update");
+        if (during) std::exchange(during, nullptr)();
+    }
+
+private:
+    Log* _log = nullptr;
+    std::string _name;
+};
+
+// Has a late per-frame callback, public, and nothing else.
+class LateUpdater : public Behaviour {
+public:
+    LateUpdater() = default;
+    LateUpdater(Log& log, std::string name) : _log(&log), _name(std::move(name)) {}
+    void OnLateUpdate() override { _log->push_back(_name + ":LateUpdate"); }
+
+private:
+    Log* _log = nullptr;
+    std::string _name;
+};
+
+class Silent : public Behaviour {};
+
+// The scene walks each frame phase only for the types that have that callback of their own.
+static_assert(!Behaviour::Updates<Silent>() && !Behaviour::LateUpdates<Silent>() &&
+              !Behaviour::Starts<Silent>());
+static_assert(Behaviour::Updates<Updater>() && !Behaviour::LateUpdates<Updater>() &&
+              !Behaviour::Starts<Updater>());
+static_assert(Behaviour::LateUpdates<LateUpdater>() && !Behaviour::Updates<LateUpdater>());
+static_assert(Behaviour::Starts<Recorder>() && Behaviour::Updates<Recorder>() &&
+              Behaviour::LateUpdates<Recorder>());
 
 class LifecycleTest : public testing::Test {
 protected:
@@ -135,6 +177,39 @@ TEST_F(LifecycleTest, DisablingOneBehaviourLeavesTheOthersRunning) {
     a.SetEnabled(true);
     Frame();
     EXPECT_EQ(Take(), (Log{"a:Enable", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+}
+
+// Behaviours of types with different callbacks, changed by a per-frame callback of the first:
+// what is added, enabled, disabled or destroyed in a frame gets exactly its share of it.
+TEST_F(LifecycleTest, ChangesDuringAFrameTakeEffectInCreationOrderAcrossEveryType) {
+    SceneObject& first = scene.CreateObject("first");
+    Updater& u = first.Add<Updater>(log, "u");
+    first.Add<Silent>();
+    Recorder& b = Add(scene.CreateObject("second"), "b");
+    b.SetEnabled(false);
+    SceneObject& third = scene.CreateObject("third");
+    third.Add<LateUpdater>(log, "late");
+    Recorder& d = Add(scene.CreateObject("fourth"), "d");
+    scene.Awaken();
+    Take();
+
+    u.during = [&] {
+        Add(first, "e");
+        first.Add<Updater>(log, "f");
+        b.SetEnabled(true);
+        d.SetEnabled(false);
+        scene.Destroy(third);
+    };
+    Frame();
+    EXPECT_EQ(Take(), (Log{"d:Start", "u:Update", "e:Create", "e:Enable", "b:Enable", "d:Disable"}))
+        << "none of them is started or updated in the frame that changed it";
+    Frame();
+    EXPECT_EQ(Take(), (Log{"b:Start", "e:Start", "u:Update", "b:Update", "e:Update", "f:Update",
+                           "b:LateUpdate", "e:LateUpdate"}));
+    d.SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Take(), (Log{"d:Enable", "u:Update", "b:Update", "d:Update", "e:Update", "f:Update",
+                           "b:LateUpdate", "d:LateUpdate", "e:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ABehaviourThatStartsDisabledStartsWhenFirstEnabled) {

@@ -344,6 +344,27 @@ TEST_F(EventSystemTest, OverAnElementIsJudgedByThisFramesPosition) {
     EXPECT_FALSE(events.IsPointerOverElement(0));
 }
 
+// The scene is hit-tested only when a pointer acts; presses and releases always see it afresh.
+TEST_F(EventSystemTest, APointerAtRestKeepsWhatItWasLastFoundOver) {
+    using enum TouchPhase;
+    const EventSystem& events = ui.events;
+    ui.TouchFrame({At(overA, Began)});
+    a.Object().SetActive(false);
+    ui.TouchFrame({At(overA, Stationary)});
+    EXPECT_TRUE(events.IsPointerOverElement(0)) << "nothing acted since the press";
+    ui.TouchFrame({At(overA + Vec2{1, 0}, Moved)});
+    EXPECT_FALSE(events.IsPointerOverElement(0));
+
+    a.Object().SetActive(true);
+    ui.TouchFrame({At(overA, Stationary)});
+    EXPECT_TRUE(events.IsPointerOverElement(0)) << "a move, even one reported as at rest";
+    ui.TouchFrame({At(overA, Ended)});
+    EXPECT_THAT(ui.clicks, IsEmpty()) << "hiding A ended its press";
+    ui.TouchFrame({At(overA, Began, 2)});
+    ui.TouchFrame({At(overA, Ended, 2)});
+    EXPECT_THAT(ui.clicks, ElementsAre("A"));
+}
+
 TEST_F(EventSystemTest, APressOnAButtonSelectsItAndADestroyedSelectionCountsAsNone) {
     const EventSystem& events = ui.events;
     EXPECT_FALSE(events.HasSelectedElement());
