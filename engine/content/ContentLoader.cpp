@@ -158,7 +158,7 @@ void LoadNamedAssets(const FieldReader& reader, const Json& document, const char
         const std::string id = node.get<std::string>();
         if (id.empty()) reader.Fail(at, "a " + kind + " id cannot be empty");
         if (!into.emplace(id, std::make_unique<Asset>(Asset{id})).second)
-            reader.Fail(at, "repeated " + kind + " id '" + id + "'");
+            reader.Fail(at, "repeated " + kind + " id " + Quote(id));
     }
 }
 
@@ -246,7 +246,7 @@ SceneObject& ContentLoader::File::Build(Scene& scene, SceneObject* parent, const
         if (id.empty()) _reader.Fail(at / "id", "an id cannot be empty");
         const auto [entry, added] = _ids.try_emplace(id, Named{nullptr, (at / "id").to_string()});
         if (!added)
-            _reader.Fail(at / "id", "repeated id '" + id + "', first at " + entry->second.pointer);
+            _reader.Fail(at / "id", "repeated id " + Quote(id) + ", first at " + entry->second.pointer);
         named = &entry->second;
     }
     bool active = true;
@@ -284,7 +284,7 @@ void ContentLoader::File::AddBehaviour(SceneObject& object, const Json& node, co
     std::string type;
     _reader.ReadKey(type, node, at, "type");
     const TypeRegistry::BehaviourEntry* entry = _loader._types.FindBehaviour(type);
-    if (!entry) _reader.Fail(at / "type", "unknown behaviour type '" + type + "'");
+    if (!entry) _reader.Fail(at / "type", "unknown behaviour type " + Quote(type));
     bool enabled = true;
     _reader.ReadKey(enabled, node, at, "enabled", optional);
     // The prototype scene is never awakened, so adding and disabling run no callback.
@@ -350,7 +350,7 @@ void ContentLoader::LoadSettings(File& manifest, const std::string& relative) {
     std::string type;
     reader.ReadKey(type, *installer, at, "type");
     const TypeRegistry::InstallerEntry* entry = _types.FindAssetInstaller(type);
-    if (!entry) reader.Fail(at / "type", "unknown asset installer type '" + type + "'");
+    if (!entry) reader.Fail(at / "type", "unknown asset installer type " + Quote(type));
     _content._settingsInstaller = entry->read(reader, *installer, at);
 }
 
@@ -383,7 +383,7 @@ void ContentLoader::LoadMaterials(File& settings) {
         material->SetMainColor(color);
         material->SetRenderQueue(renderQueue);
         if (!_content._materials.emplace(id, std::move(material)).second)
-            reader.Fail(at / "id", "repeated material id '" + id + "'");
+            reader.Fail(at / "id", "repeated material id " + Quote(id));
     }
 }
 
@@ -407,11 +407,11 @@ void ContentLoader::LoadScene(File& manifest, int index, const std::string& rela
         const Pointer at = Pointer("/assetInstallers") / i;
         if (names[i] != "settings")
             reader.Fail(at,
-                        "unknown asset installer '" + names[i] + "'; the only one is 'settings'");
+                        "unknown asset installer " + Quote(names[i]) + "; the only one is 'settings'");
         if (!_content._settingsInstaller) reader.Fail(at, "the settings asset has no installer");
         if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]) !=
             names.begin() + static_cast<std::ptrdiff_t>(i))
-            reader.Fail(at, "'" + names[i] + "' is listed twice");
+            reader.Fail(at, Quote(names[i]) + " is listed twice");
         installers.push_back(_content._settingsInstaller.get());
     }
 

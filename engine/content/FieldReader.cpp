@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/ContentError.h"
+#include "engine/scene/Misuse.h"
 
 namespace engine {
 
@@ -105,35 +106,35 @@ SceneObject& FieldReader::ResolveObject(const Json& node, const Pointer& at,
     id = ReadString(node, at, expected);
     if (!_context.HasObjects()) Fail(at, "an asset cannot refer to a scene object");
     SceneObject* object = _context.FindObject(id);
-    if (!object) Fail(at, "no object with id '" + id + "'");
+    if (!object) Fail(at, "no object with id " + Quote(id));
     return *object;
 }
 
 const Picture* FieldReader::ResolvePicture(const Json& node, const Pointer& at) {
     const std::string id = ReadString(node, at, "a picture id");
     const Picture* picture = _context.FindPicture(id);
-    if (!picture) Fail(at, "no picture with id '" + id + "'");
+    if (!picture) Fail(at, "no picture with id " + Quote(id));
     return picture;
 }
 
 const AudioClip* FieldReader::ResolveClip(const Json& node, const Pointer& at) {
     const std::string id = ReadString(node, at, "a clip id");
     const AudioClip* clip = _context.FindClip(id);
-    if (!clip) Fail(at, "no clip with id '" + id + "'");
+    if (!clip) Fail(at, "no clip with id " + Quote(id));
     return clip;
 }
 
 std::shared_ptr<Material> FieldReader::ResolveMaterial(const Json& node, const Pointer& at) {
     const std::string id = ReadString(node, at, "a material id");
     std::shared_ptr<Material> material = _context.FindMaterial(id);
-    if (!material) Fail(at, "no material with id '" + id + "'");
+    if (!material) Fail(at, "no material with id " + Quote(id));
     return material;
 }
 
 const Template* FieldReader::ResolveTemplate(const Json& node, const Pointer& at) {
     const std::string name = ReadString(node, at, "a template name");
     const Template* found = _context.FindTemplate(name);
-    if (!found) Fail(at, "no template '" + name + "'");
+    if (!found) Fail(at, "no template " + Quote(name));
     return found;
 }
 

@@ -180,7 +180,7 @@ bool FieldReader::ReadKey(F& value, const Json& record, const Pointer& at, std::
     const std::string name(key);
     const auto found = record.find(name);
     if (found == record.end()) {
-        if (!options.optional) Fail(at, "missing field '" + name + "'");
+        if (!options.optional) Fail(at, "missing field " + Quote(name));
         return false;
     }
     Read(value, *found, at / name, options);
@@ -258,7 +258,7 @@ void FieldReader::ReadLive(Live<B>& value, const Json& node, const Pointer& at) 
         const SceneObject& object =
             ResolveObject(node, at, "the id of an object with a " + TypeName<B>(), id);
         Live<B> found = object.Get<B>();
-        if (!found) Fail(at, "object '" + id + "' has no " + TypeName<B>());
+        if (!found) Fail(at, "object " + Quote(id) + " has no " + TypeName<B>());
         value = found;
     }
 }

@@ -50,7 +50,7 @@ public:
                                               : std::to_string(count) +
                                                     (count == 1 ? " value (" : " values (") +
                                                     std::string(meaning) + ")";
-        Fail("'" + std::string(Name()) + "' takes " + wanted + ", got " + std::to_string(given));
+        Fail(Quote(Name()) + " takes " + wanted + ", got " + std::to_string(given));
     }
 
     // A non-negative decimal number: digits with an optional fraction, no sign or exponent.
@@ -86,7 +86,7 @@ public:
 
 private:
     std::string Value(std::string_view word) const {
-        return "'" + std::string(Name()) + "' value '" + std::string(word) + "'";
+        return Quote(Name()) + " value " + Quote(word);
     }
     static std::string Format(double value) {
         std::string text = std::to_string(value);
@@ -119,9 +119,9 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
         const std::string_view name = reader.Name();
         const auto needTouch = [&](bool down) {
             if (touchDown == down) return;
-            reader.Fail("'" + std::string(name) +
-                        (down ? "' without a held touch (press first)"
-                              : "' while a touch is held (release it first)"));
+            reader.Fail(Quote(name) +
+                        (down ? " without a held touch (press first)"
+                              : " while a touch is held (release it first)"));
         };
         Step step;
         if (name == "wait") {
@@ -163,7 +163,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
             steps.push_back(step);
             touchDown = false;
         } else {
-            reader.Fail("unknown step '" + std::string(name) + "'");
+            reader.Fail("unknown step " + Quote(name));
         }
     }
     return ScriptedInput(std::move(steps));
