@@ -14,6 +14,8 @@
 #include "engine/content/Picture.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/di/Container.h"
+#include "engine/di/Installer.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -29,6 +31,10 @@ constexpr FieldOptions optional{.optional = true};
 const Pointer root;
 // Far beyond any authored tree; it only keeps a hostile file from exhausting the stack.
 constexpr int deepestNesting = 64;
+// Room for that tree (an object and its "children" a level) with records nested in its fields.
+constexpr int deepestJson = 4 * deepestNesting;
+// Far beyond any authored file: reading one costs memory and time in proportion.
+constexpr std::uintmax_t largestFile = 16u << 20;
 
 // Notes the first key repeated within one JSON object, which the parser would otherwise keep
 // one of silently, and where it is.
@@ -46,7 +52,7 @@ public:
             case Event::key: {
                 Level& level = _levels.back();
                 level.key = parsed.get<std::string>();
-                if (!level.keys.insert(level.key).second && !_found) _found = PointerHere();
+                if (!level.keys.insert(level.key).second && !_found) _found = Here();
                 break;
             }
             case Event::value:
@@ -62,6 +68,13 @@ public:
     }
 
     const std::optional<Pointer>& Found() const { return _found; }
+    // Where the parser is: the value being read.
+    Pointer Here() const {
+        Pointer pointer;
+        for (const Level& level : _levels)
+            pointer = level.isObject ? pointer / level.key : pointer / level.index;
+        return pointer;
+    }
 
 private:
     struct Level {
@@ -74,12 +87,6 @@ private:
     void ElementDone() {
         if (!_levels.empty() && !_levels.back().isObject) ++_levels.back().index;
     }
-    Pointer PointerHere() const {
-        Pointer pointer;
-        for (const Level& level : _levels)
-            pointer = level.isObject ? pointer / level.key : pointer / level.index;
-        return pointer;
-    }
 
     std::vector<Level> _levels;
     std::optional<Pointer> _found;
@@ -90,6 +97,8 @@ Json ReadJson(const std::filesystem::path& path, const std::string& shown) {
     if (!std::filesystem::exists(path, error)) throw ContentError(shown, "", "no such file");
     if (!std::filesystem::is_regular_file(path, error))
         throw ContentError(shown, "", "not a regular file");
+    if (const auto size = std::filesystem::file_size(path, error); !error && size > largestFile)
+        throw ContentError(shown, "", "larger than " + std::to_string(largestFile) + " bytes");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(shown, "", "cannot be read");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -98,15 +107,25 @@ Json ReadJson(const std::filesystem::path& path, const std::string& shown) {
     RepeatedKeys repeated;
     Json document;
     try {
-        document = Json::parse(text, [&](int, Json::parse_event_t event, Json& parsed) {
+        document = Json::parse(text, [&](int depth, Json::parse_event_t event, Json& parsed) {
+            const bool opens = event == Json::parse_event_t::object_start ||
+                               event == Json::parse_event_t::array_start;
+            if (opens && depth >= deepestJson)
+                throw ContentError(shown, repeated.Here().to_string(),
+                                   "nested deeper than " + std::to_string(deepestJson) +
+                                       " levels");
             return repeated.OnEvent(event, parsed);
         });
     } catch (const Json::exception& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag; keep the position.
+        // Drop the library's "[json.exception.parse_error.101] " tag; keep the position. What
+        // it quotes of the text (a number of any length) is cut short.
+        constexpr std::size_t longest = 160;
         std::string_view what = e.what();
         if (const auto tag = what.find("] "); what.starts_with("[json.") && tag != what.npos)
             what.remove_prefix(tag + 2);
-        throw ContentError(shown, "", "invalid JSON: " + std::string(what));
+        std::string problem(what.substr(0, longest));
+        if (what.size() > longest) problem += "...";
+        throw ContentError(shown, "", "invalid JSON: " + problem);
     }
     if (repeated.Found()) throw ContentError(shown, repeated.Found()->to_string(), "repeated key");
     return document;
@@ -204,6 +223,12 @@ public:
     void Defer(std::string pointer, std::function<void(ContentCheck&)> rule) override {
         _loader._rules.push_back({_reader.File(), std::move(pointer), std::move(rule)});
     }
+    // A clone gets no injection, so nothing in `source`'s subtree may need it.
+    void ClonedAtRunTime(const SceneObject& source, const Pointer& at) override;
+    // The JSON pointer a behaviour of this file was read from.
+    const Pointer& PointerOf(const Behaviour& behaviour) const {
+        return _pointers.at(&behaviour);
+    }
 
 private:
     struct Named {
@@ -225,6 +250,7 @@ private:
     bool _hasObjects;
     std::map<std::string, Named, std::less<>> _ids;
     std::vector<Pending> _pending;
+    std::map<const Behaviour*, Pointer> _pointers;
 };
 
 SceneObject& ContentLoader::File::Build(Scene& scene, SceneObject* parent, const Json& node,
@@ -291,6 +317,24 @@ void ContentLoader::File::AddBehaviour(SceneObject& object, const Json& node, co
     Behaviour& added = object.AddBehaviour(entry->type->create(), *entry->type);
     added.SetEnabled(enabled);
     _pending.push_back({&added, entry, &node, at});
+    _pointers.emplace(&added, at);
+}
+
+void ContentLoader::File::ClonedAtRunTime(const SceneObject& source, const Pointer& at) {
+    for (const auto& behaviour : source.Behaviours()) {
+        const TypeRegistry::BehaviourEntry* entry = _loader._types.EntryOf(*behaviour);
+        if (!entry || entry->injected.empty()) continue;
+        std::string needs;
+        for (const std::type_index& type : entry->injected)
+            needs += (needs.empty() ? "" : ", ") + TypeName(type);
+        const std::string cloned =
+            at.empty() ? "every template" : "what " + at.to_string() + " names";
+        _reader.Fail(PointerOf(*behaviour),
+                     behaviour->Type().name + " needs injection (" + needs +
+                         "), which a clone never receives, and the game clones " + cloned +
+                         " while it runs; move it out of " + Quote(source.Name()));
+    }
+    for (int i = 0; i < source.ChildCount(); ++i) ClonedAtRunTime(*source.Child(i), at);
 }
 
 void ContentLoader::File::ReadBehaviours() {
@@ -318,6 +362,12 @@ Content ContentLoader::Load() {
     std::vector<std::string> scenes;
     std::string settings;
     reader.ReadKey(scenes, document, root, "scenes", {.minCount = 1});
+    for (const auto& [index, what] : _types._requiredScenes)
+        if (std::cmp_greater_equal(index, scenes.size()))
+            reader.Fail(Pointer("/scenes"),
+                        "the game loads scene " + std::to_string(index) + " (" + what +
+                            "), but the manifest lists " + std::to_string(scenes.size()) +
+                            (scenes.size() == 1 ? " scene" : " scenes"));
     if (reader.ReadKey(settings, document, root, "settings", optional))
         LoadSettings(manifest, settings);
     for (std::size_t i = 0; i < scenes.size(); ++i)
@@ -422,9 +472,56 @@ void ContentLoader::LoadScene(File& manifest, int index, const std::string& rela
     for (std::size_t i = 0; i < objects->size(); ++i)
         file.Build(*scene, nullptr, (*objects)[i], Pointer("/objects") / i, 0);
     file.ReadBehaviours();
+    CheckWiring(file, *scene, installers);
 
     _content._scenes.push_back(std::move(scene));
     _content._sceneInstallers.push_back(std::move(installers));
+}
+
+void ContentLoader::CheckWiring(File& file, Scene& scene,
+                                const std::vector<di::Installer*>& assetInstallers) {
+    di::Container container;
+    container.BindInstance<Scene>(scene);
+    // Which installer made each registration, to report a component's problem at it.
+    std::vector<Pointer> registeredBy(container.Registrations().size());
+    const auto install = [&](di::Installer& installer, const Pointer& at) {
+        try {
+            container.Install(installer);
+        } catch (const std::exception& failure) {
+            file.Reader().Fail(at, failure.what());
+        }
+        registeredBy.resize(container.Registrations().size(), at);
+    };
+    for (std::size_t i = 0; i < assetInstallers.size(); ++i)
+        install(*assetInstallers[i], Pointer("/assetInstallers") / i);
+
+    std::vector<Behaviour*> behaviours;
+    const std::function<void(const SceneObject&)> walk = [&](const SceneObject& object) {
+        for (const auto& behaviour : object.Behaviours()) behaviours.push_back(behaviour.get());
+        for (int i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i));
+    };
+    for (const auto& top : scene.Roots()) walk(*top);
+    for (Behaviour* behaviour : behaviours)
+        if (auto* installer = dynamic_cast<di::Installer*>(behaviour))
+            install(*installer, file.PointerOf(*behaviour));
+
+    for (const Behaviour* behaviour : behaviours) {
+        const TypeRegistry::BehaviourEntry* entry = _types.EntryOf(*behaviour);
+        if (!entry) continue;
+        for (const std::type_index& type : entry->injected)
+            if (std::string problem = container.ProblemResolving(type, behaviour->Type().name);
+                !problem.empty())
+                file.Reader().Fail(file.PointerOf(*behaviour), problem);
+    }
+    const auto registrations = container.Registrations();
+    for (std::size_t i = 0; i < registrations.size(); ++i) {
+        using Kind = di::Container::Registration::Kind;
+        if (registrations[i].kind != Kind::Lifecycle &&
+            registrations[i].kind != Kind::ClassAndLifecycle)
+            continue;
+        if (std::string problem = container.ProblemCreating(i); !problem.empty())
+            file.Reader().Fail(registeredBy[i], problem);
+    }
 }
 
 const Template* ContentLoader::FindTemplate(std::string_view name) {
@@ -443,8 +540,9 @@ const Template* ContentLoader::FindTemplate(std::string_view name) {
              .emplace(std::string(name), std::make_unique<Template>(std::string(name)))
              .first->second;
     File file(*this, relative, true);
-    file.Build(loaded._prototype, nullptr, file.Document(), root, 0);
+    const SceneObject& top = file.Build(loaded._prototype, nullptr, file.Document(), root, 0);
     file.ReadBehaviours();
+    file.ClonedAtRunTime(top, root);
     return &loaded;
 }
 

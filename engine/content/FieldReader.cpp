@@ -110,6 +110,20 @@ SceneObject& FieldReader::ResolveObject(const Json& node, const Pointer& at,
     return *object;
 }
 
+void FieldReader::NoteCloned(const SceneObject& object, const Pointer& at, Cloned cloned) {
+    switch (cloned) {
+        case Cloned::None:
+            return;
+        case Cloned::Children:
+            for (int i = 0; i < object.ChildCount(); ++i)
+                _context.ClonedAtRunTime(*object.Child(i), at);
+            return;
+        case Cloned::FirstChild:
+            if (object.ChildCount() > 0) _context.ClonedAtRunTime(*object.Child(0), at);
+            return;
+    }
+}
+
 const Picture* FieldReader::ResolvePicture(const Json& node, const Pointer& at) {
     const std::string id = ReadString(node, at, "a picture id");
     const Picture* picture = _context.FindPicture(id);

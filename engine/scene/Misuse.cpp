@@ -82,6 +82,10 @@ std::string OneLine(std::string_view text) {
 }
 
 std::string TypeName(const std::type_info& type) {
+    return TypeName(std::type_index(type));
+}
+
+std::string TypeName(std::type_index type) {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);

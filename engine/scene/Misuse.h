@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 
 namespace engine {
@@ -16,6 +17,7 @@ public:
 
 // The readable name of a type, without the namespaces ("GameObservables").
 std::string TypeName(const std::type_info& type);
+std::string TypeName(std::type_index type);
 
 // Authored text (a name, an id, a value) for a one-line message: in single quotes, with quotes,
 // backslashes, control characters and bytes that are not UTF-8 escaped ('swatch\nred',

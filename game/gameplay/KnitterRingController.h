@@ -37,7 +37,8 @@ private:
     static constexpr auto Fields() {
         using engine::Field;
         return std::tuple{Field("_ringParent", &KnitterRingController::_ringParent),
-                          Field("_dummyRingParent", &KnitterRingController::_dummyRingParent)};
+                          Field("_dummyRingParent", &KnitterRingController::_dummyRingParent,
+                                {.cloned = engine::Cloned::FirstChild})};
     }
     void Construct(GameObservables& gameObservables, engine::EventBus& eventBus,
                    MechanicManager& mechanicManager,

@@ -50,7 +50,7 @@ private:
         using engine::Field;
         return std::tuple{Field("_baseModel", &LevelObject::_baseModel),
                           Field("_sewingModel", &LevelObject::_sewingModel),
-                          Field("_uiModel", &LevelObject::_uiModel),
+                          Field("_uiModel", &LevelObject::_uiModel, {.cloned = engine::Cloned::Children}),
                           Field("_sewingTarget", &LevelObject::_sewingTarget)};
     }
     // At least one stitch point, and a mesh renderer with a material on every part.
