@@ -31,13 +31,18 @@ constexpr int BadUsage = 2;
 struct Options {
     std::string content;
     std::string settings;
-    std::optional<double> seconds;
+    std::string seconds;
     std::string script;
     std::string screen = "1080x1920";
     std::string timeline = "-";
     bool autoplay = false;
-    int levels = 1;
+    std::string levels = "1";
 };
+
+// A day of game time, as the longest scripted wait: more is surely a slip, and would run for
+// hours.
+constexpr double MaxSeconds = 86400.0;
+constexpr int MaxLevels = 10000;
 
 // An autoplayed level that has not finished after this long is stuck.
 constexpr double AutoplayLimitSeconds = 600.0;
@@ -67,8 +72,18 @@ fs::path DefaultSettings() {
 }
 
 int Fail(const std::string& message) {
-    std::cerr << "knitting: " << message << "\n";
+    std::cerr << "knitting: " << engine::OneLine(message) << "\n";
     return BadUsage;
+}
+
+// Plain decimal digits with an optional fraction, so that no exponent, sign, base prefix, NaN
+// or infinity slips through a number parser, and within [min, max].
+std::optional<double> Decimal(const std::string& text, bool whole, double min, double max) {
+    if (!std::regex_match(text, std::regex(whole ? R"(\d{1,12})" : R"(\d{1,12}(\.\d{1,12})?)")))
+        return std::nullopt;
+    const double value = std::stod(text);
+    if (value < min || value > max) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -80,16 +95,14 @@ int main(int argc, char** argv) {
     app.add_option("--settings", options.settings,
                    "stored settings file (default: $XDG_DATA_HOME/knitting/settings.json)");
     app.add_option(
-           "--seconds", options.seconds,
-           "seconds of game time to run (default: until the script or autoplay ends, plus 1 s)")
-        ->check(CLI::NonNegativeNumber);
+        "--seconds", options.seconds,
+        "seconds of game time to run (default: until the script or autoplay ends, plus 1 s)");
     app.add_option("--script", options.script, "replay scripted input from this file");
     app.add_option("--screen", options.screen, "screen size in pixels, WxH (default 1080x1920)");
     app.add_flag("--autoplay", options.autoplay,
                  "play as a player would, by touches and clicks, through the next-level button");
     app.add_option("--levels", options.levels,
-                   "with --autoplay, how many levels to play in a row (default 1)")
-        ->check(CLI::Range(1, 10000));
+                   "with --autoplay, how many levels to play in a row (default 1)");
     app.add_option("--timeline", options.timeline,
                    "write the timeline to this file (default -, standard output)");
     try {
@@ -104,8 +117,20 @@ int main(int argc, char** argv) {
         return Fail("--autoplay and --script both give the input; choose one");
     std::smatch size;
     if (!std::regex_match(options.screen, size, std::regex(R"(([1-9]\d{0,4})x([1-9]\d{0,4}))")))
-        return Fail("--screen: expected WxH in pixels, such as 1080x1920, not '" + options.screen +
-                    "'");
+        return Fail("--screen: expected WxH in pixels, such as 1080x1920, not " +
+                    engine::Quote(options.screen));
+    std::optional<double> seconds;
+    if (!options.seconds.empty()) {
+        seconds = Decimal(options.seconds, false, 0.0, MaxSeconds);
+        if (!seconds)
+            return Fail("--seconds: expected a decimal number of seconds from 0 to " +
+                        std::to_string(static_cast<int>(MaxSeconds)) + ", not " +
+                        engine::Quote(options.seconds));
+    }
+    const std::optional<double> levels = Decimal(options.levels, true, 1.0, MaxLevels);
+    if (!levels)
+        return Fail("--levels: expected a whole number from 1 to " + std::to_string(MaxLevels) +
+                    ", not " + engine::Quote(options.levels));
 
     std::optional<engine::ScriptedInput> script;
     engine::TypeRegistry types;
@@ -128,7 +153,8 @@ int main(int argc, char** argv) {
         timelineOut = &std::cout;
     } else if (!options.timeline.empty()) {
         timelineFile.open(options.timeline);
-        if (!timelineFile) return Fail("--timeline: cannot write '" + options.timeline + "'");
+        if (!timelineFile)
+            return Fail("--timeline: cannot write " + engine::Quote(options.timeline));
         timelineOut = &timelineFile;
     }
 
@@ -137,7 +163,7 @@ int main(int argc, char** argv) {
         runtime.SetScreenSize(std::stoi(size[1]), std::stoi(size[2]));
         std::optional<knitting::Autoplay> autoplay;
         if (options.autoplay) {
-            autoplay.emplace(runtime, options.levels);
+            autoplay.emplace(runtime, static_cast<int>(*levels));
             runtime.SetInputSource(&*autoplay);
         } else if (script) {
             runtime.SetInputSource(&*script);
@@ -147,19 +173,23 @@ int main(int argc, char** argv) {
             timeline = std::make_unique<knitting::Timeline>(runtime, *timelineOut);
             timeline->Attach();
         }
-        const double seconds = options.seconds ? *options.seconds
-                               : script        ? script->Duration(1.0f / 60.0f) + 1.0
-                                               : 1.0;
+        const double runFor = seconds ? *seconds
+                              : script ? script->Duration(1.0f / 60.0f) + 1.0
+                                       : 1.0;
         const auto step = [&] {
             runtime.Step();
-            if (timeline) timeline->AfterFrame();
+            if (!timeline) return;
+            timeline->AfterFrame();
+            if (const auto& failure = timeline->WriteFailure())
+                throw std::runtime_error("--timeline: cannot write " +
+                                         engine::Quote(options.timeline) + " (" + *failure + ")");
         };
         const auto runUntil = [&](double end) {
             while (runtime.Time().Now() < end - engine::Deadline::Tolerance) step();
         };
         runtime.Start();
-        if (autoplay && !options.seconds) {
-            const double limit = AutoplayLimitSeconds * options.levels;
+        if (autoplay && !seconds) {
+            const double limit = AutoplayLimitSeconds * *levels;
             while (!autoplay->Finished()) {
                 if (runtime.Time().Now() > limit) {
                     std::cerr << "knitting: autoplay did not finish in " << limit << " s\n";
@@ -169,10 +199,10 @@ int main(int argc, char** argv) {
             }
             runUntil(runtime.Time().Now() + 1.0);
         } else {
-            runUntil(seconds);
+            runUntil(runFor);
         }
     } catch (const std::exception& error) {
-        std::cerr << "knitting: " << error.what() << "\n";
+        std::cerr << "knitting: " << engine::OneLine(error.what()) << "\n";
         return 1;
     }
     return 0;

@@ -38,6 +38,9 @@ void FieldReader::RequireObject(const Json& node, const Pointer& at) const {
 
 void FieldReader::RequireArray(const Json& node, const Pointer& at) const {
     if (!node.is_array()) FailType(node, at, "an array");
+    if (node.size() > MaxListLength)
+        Fail(at, "a list of " + std::to_string(node.size()) + " entries; content lists at most " +
+                     std::to_string(MaxListLength));
 }
 
 void FieldReader::CheckKeys(const Json& node, const Pointer& at,

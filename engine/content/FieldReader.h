@@ -89,7 +89,12 @@ public:
     bool ReadKey(F& value, const Json& record, const Pointer& at, std::string_view key,
                  const FieldOptions& options = {});
 
+    // Far past what any level needs (a few dozen), so that no authored list can make loading,
+    // or what the game does once per entry, take unbounded time or memory.
+    static constexpr std::size_t MaxListLength = 1000;
+
     void RequireObject(const Json& node, const Pointer& at) const;
+    // An array of at most MaxListLength entries.
     void RequireArray(const Json& node, const Pointer& at) const;
     // Fails at the first key of `node` not in `known`, listing what `owner` has.
     void CheckKeys(const Json& node, const Pointer& at, std::span<const std::string_view> known,
