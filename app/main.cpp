@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
             timeline = std::make_unique<knitting::Timeline>(runtime, *timelineOut);
             timeline->Attach();
         }
-        const double runFor = seconds ? *seconds
+        const double runFor = seconds  ? *seconds
                               : script ? script->Duration(1.0f / 60.0f) + 1.0
                                        : 1.0;
         const auto step = [&] {

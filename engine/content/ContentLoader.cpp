@@ -112,8 +112,7 @@ Json ReadJson(const std::filesystem::path& path, const std::string& shown) {
                                event == Json::parse_event_t::array_start;
             if (opens && depth >= deepestJson)
                 throw ContentError(shown, repeated.Here().to_string(),
-                                   "nested deeper than " + std::to_string(deepestJson) +
-                                       " levels");
+                                   "nested deeper than " + std::to_string(deepestJson) + " levels");
             return repeated.OnEvent(event, parsed);
         });
     } catch (const Json::exception& e) {
@@ -226,9 +225,7 @@ public:
     // A clone gets no injection, so nothing in `source`'s subtree may need it.
     void ClonedAtRunTime(const SceneObject& source, const Pointer& at) override;
     // The JSON pointer a behaviour of this file was read from.
-    const Pointer& PointerOf(const Behaviour& behaviour) const {
-        return _pointers.at(&behaviour);
-    }
+    const Pointer& PointerOf(const Behaviour& behaviour) const { return _pointers.at(&behaviour); }
 
 private:
     struct Named {
@@ -272,7 +269,8 @@ SceneObject& ContentLoader::File::Build(Scene& scene, SceneObject* parent, const
         if (id.empty()) _reader.Fail(at / "id", "an id cannot be empty");
         const auto [entry, added] = _ids.try_emplace(id, Named{nullptr, (at / "id").to_string()});
         if (!added)
-            _reader.Fail(at / "id", "repeated id " + Quote(id) + ", first at " + entry->second.pointer);
+            _reader.Fail(at / "id",
+                         "repeated id " + Quote(id) + ", first at " + entry->second.pointer);
         named = &entry->second;
     }
     bool active = true;
@@ -364,10 +362,10 @@ Content ContentLoader::Load() {
     reader.ReadKey(scenes, document, root, "scenes", {.minCount = 1});
     for (const auto& [index, what] : _types._requiredScenes)
         if (std::cmp_greater_equal(index, scenes.size()))
-            reader.Fail(Pointer("/scenes"),
-                        "the game loads scene " + std::to_string(index) + " (" + what +
-                            "), but the manifest lists " + std::to_string(scenes.size()) +
-                            (scenes.size() == 1 ? " scene" : " scenes"));
+            reader.Fail(Pointer("/scenes"), "the game loads scene " + std::to_string(index) + " (" +
+                                                what + "), but the manifest lists " +
+                                                std::to_string(scenes.size()) +
+                                                (scenes.size() == 1 ? " scene" : " scenes"));
     if (reader.ReadKey(settings, document, root, "settings", optional))
         LoadSettings(manifest, settings);
     for (std::size_t i = 0; i < scenes.size(); ++i)
@@ -456,8 +454,8 @@ void ContentLoader::LoadScene(File& manifest, int index, const std::string& rela
     for (std::size_t i = 0; i < names.size(); ++i) {
         const Pointer at = Pointer("/assetInstallers") / i;
         if (names[i] != "settings")
-            reader.Fail(at,
-                        "unknown asset installer " + Quote(names[i]) + "; the only one is 'settings'");
+            reader.Fail(
+                at, "unknown asset installer " + Quote(names[i]) + "; the only one is 'settings'");
         if (!_content._settingsInstaller) reader.Fail(at, "the settings asset has no installer");
         if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]) !=
             names.begin() + static_cast<std::ptrdiff_t>(i))

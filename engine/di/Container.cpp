@@ -91,7 +91,8 @@ void Container::Register(const std::type_info& type, Kind kind, const Operations
 
 std::string Container::NotRegistered(std::type_index type, const std::string& neededBy) const {
     std::string message =
-        TypeName(type) + " is not registered in the game scene's container; bind it in an installer";
+        TypeName(type) +
+        " is not registered in the game scene's container; bind it in an installer";
     if (!neededBy.empty()) message += " (" + neededBy + " needs it)";
     return message;
 }

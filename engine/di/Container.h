@@ -229,8 +229,8 @@ void Container::Inject(B& behaviour) {
 template <class B>
 std::vector<std::type_index> Container::InjectedTypes() {
     if constexpr (Reflect::HasConstruct<B>) {
-        using Arguments = typename detail::ConstructSignature<
-            decltype(Reflect::ConstructMethod<B>())>::Arguments;
+        using Arguments =
+            typename detail::ConstructSignature<decltype(Reflect::ConstructMethod<B>())>::Arguments;
         return [&]<class... Parameters>(std::tuple<Parameters...>*) {
             return std::vector<std::type_index>{typeid(std::remove_reference_t<Parameters>)...};
         }(static_cast<Arguments*>(nullptr));

@@ -125,9 +125,8 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
         const std::string_view name = reader.Name();
         const auto needTouch = [&](bool down) {
             if (touchDown == down) return;
-            reader.Fail(Quote(name) +
-                        (down ? " without a held touch (press first)"
-                              : " while a touch is held (release it first)"));
+            reader.Fail(Quote(name) + (down ? " without a held touch (press first)"
+                                            : " while a touch is held (release it first)"));
         };
         Step step;
         if (name == "wait") {
@@ -208,8 +207,7 @@ ScriptedInput ScriptedInput::Load(const std::filesystem::path& file) {
     if (const auto lastEnd = text.rfind('\n'); lastEnd != std::string::npos)
         text.resize(lastEnd + 1);
     Parse(text, name);
-    throw ScriptError(name + ": the script is larger than " + std::to_string(MaxBytes) +
-                      " bytes");
+    throw ScriptError(name + ": the script is larger than " + std::to_string(MaxBytes) + " bytes");
 }
 
 InputFrame ScriptedInput::Next(const Clock& clock) {

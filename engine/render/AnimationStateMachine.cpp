@@ -32,7 +32,8 @@ void AnimationStateMachine::Layer::Validate(const Layer& layer, ContentCheck& ch
             check.Fail(at + "/name",
                        "repeated state " + Quote(state.name) + " in layer " + Quote(layer.name));
         if (!state.next.empty() && layer.Find(state.next) < 0)
-            check.Fail(at + "/next", "no state " + Quote(state.next) + " in layer " + Quote(layer.name));
+            check.Fail(at + "/next",
+                       "no state " + Quote(state.next) + " in layer " + Quote(layer.name));
     }
 }
 
@@ -125,8 +126,8 @@ void AnimationStateMachine::Advance(std::uint64_t frame, float seconds) {
 bool AnimationStateMachine::CheckLayer(int layer, const char* operation) const {
     if (layer >= 0 && static_cast<std::size_t>(layer) < _layers.size()) return true;
     detail::ReportMisuse("cannot " + std::string(operation) + " layer " + std::to_string(layer) +
-                         " of the animation state machine on " + Quote(Object().Name()) + ": it has " +
-                         std::to_string(_layers.size()) + " layers");
+                         " of the animation state machine on " + Quote(Object().Name()) +
+                         ": it has " + std::to_string(_layers.size()) + " layers");
     return false;
 }
 
