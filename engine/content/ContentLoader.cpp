@@ -360,14 +360,14 @@ Content ContentLoader::Load() {
     std::vector<std::string> scenes;
     std::string settings;
     reader.ReadKey(scenes, document, root, "scenes", {.minCount = 1});
+    if (reader.ReadKey(settings, document, root, "settings", optional))
+        LoadSettings(manifest, settings);
     for (const auto& [index, what] : _types._requiredScenes)
         if (std::cmp_greater_equal(index, scenes.size()))
             reader.Fail(Pointer("/scenes"), "the game loads scene " + std::to_string(index) + " (" +
                                                 what + "), but the manifest lists " +
                                                 std::to_string(scenes.size()) +
                                                 (scenes.size() == 1 ? " scene" : " scenes"));
-    if (reader.ReadKey(settings, document, root, "settings", optional))
-        LoadSettings(manifest, settings);
     for (std::size_t i = 0; i < scenes.size(); ++i)
         LoadScene(manifest, static_cast<int>(i), scenes[i]);
     RunRules();

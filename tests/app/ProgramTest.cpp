@@ -118,14 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadContentTest,
     ::testing::Values(
         // Placing the nose would clone the swatch, whose clone has no event bus.
-        ContentCase{"ABehaviourNeedingInjectionWhereTheGameClones", "scenes/game.json",
-                    [](Json& scene) {
-                        Json swatch = TakeSwatch(scene);
-                        scene["objects"][6]["children"][1]["children"][2]["children"][1]
-                             ["children"] = Json::array({swatch});
-                    },
-                    "/objects/6/children/1/children/2/children/1/children/0/behaviours/3: "
-                    "ColorButton needs injection (EventBus)"},
+        ContentCase{
+            "ABehaviourNeedingInjectionWhereTheGameClones", "scenes/game.json",
+            [](Json& scene) {
+                Json swatch = TakeSwatch(scene);
+                scene["objects"][6]["children"][1]["children"][2]["children"][1]["children"] =
+                    Json::array({swatch});
+            },
+            "/objects/6/children/1/children/2/children/1/children/0/behaviours/3: "
+            "ColorButton needs injection (EventBus)"},
         ContentCase{"NoGameScene", "content.json",
                     [](Json& manifest) { manifest["scenes"].erase(1); },
                     "content.json: /scenes: the game loads scene 1"},
@@ -139,18 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"NoAssetInstallers", "scenes/game.json",
                     [](Json& scene) { scene.erase("assetInstallers"); },
                     "is not registered in the game scene's container"},
-        ContentCase{"ANameWithANewline", "scenes/game.json",
-                    [](Json& scene) {
-                        Json swatch = TakeSwatch(scene);
-                        swatch["behaviours"][1]["picture"] = "swatch\nred";
-                        scene["objects"][11]["children"][1]["children"][0]["children"][0]
-                             ["children"]
-                                 .insert(scene["objects"][11]["children"][1]["children"][0]
-                                              ["children"][0]["children"]
-                                                  .begin(),
-                                         swatch);
-                    },
-                    R"(no picture with id 'swatch\nred')"},
+        ContentCase{
+            "ANameWithANewline", "scenes/game.json",
+            [](Json& scene) {
+                Json swatch = TakeSwatch(scene);
+                swatch["behaviours"][1]["picture"] = "swatch\nred";
+                scene["objects"][11]["children"][1]["children"][0]["children"][0]["children"]
+                    .insert(scene["objects"][11]["children"][1]["children"][0]["children"][0]
+                                 ["children"]
+                                     .begin(),
+                            swatch);
+            },
+            R"(no picture with id 'swatch\nred')"},
         ContentCase{"AListNoLevelNeeds", "scenes/game.json",
                     [](Json& scene) {
                         Json& buttons = Context(scene)[1]["settings"]["UIBase"]["RestartButtons"];
@@ -193,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"LevelsInHex", {"--autoplay", "--levels", "0x2"}, "not '0x2'"},
         OptionCase{"LevelsZero", {"--autoplay", "--levels", "0"}, "from 1 to 10000"},
         OptionCase{"ScreenWithANewline", {"--screen", "1080x1920\n"}, R"(not '1080x1920\n')"},
-        OptionCase{"AScriptThatNeverEnds", {"--script", "/dev/zero"},
+        OptionCase{"AScriptThatNeverEnds",
+                   {"--script", "/dev/zero"},
                    "/dev/zero:1: the line is longer than 200 characters"}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
 
@@ -220,14 +222,14 @@ std::string Repeated(const std::string& line, int times) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadScriptTest,
-    ::testing::Values(
-        ScriptCase{"ALongLine", "wait 1\ntap 1 1" + std::string(300, ' ') + "\n",
-                   "script.txt:2: the line is longer than 200 characters"},
-        ScriptCase{"TooLarge", Repeated("frames 1\n", 200000),
-                   "script.txt: the script is larger than 1048576 bytes"},
-        ScriptCase{"PlaysTooLong", Repeated("wait 40000\n", 3),
-                   "script.txt:3: the script plays longer than 86400 s by this line"},
-        ScriptCase{"AStepWithANewlineInIt", "ta\x1bp 1 1\n", R"(unknown step 'ta\x1bp')"}),
+    ::testing::Values(ScriptCase{"ALongLine", "wait 1\ntap 1 1" + std::string(300, ' ') + "\n",
+                                 "script.txt:2: the line is longer than 200 characters"},
+                      ScriptCase{"TooLarge", Repeated("frames 1\n", 200000),
+                                 "script.txt: the script is larger than 1048576 bytes"},
+                      ScriptCase{"PlaysTooLong", Repeated("wait 40000\n", 3),
+                                 "script.txt:3: the script plays longer than 86400 s by this line"},
+                      ScriptCase{"AStepWithANewlineInIt", "ta\x1bp 1 1\n",
+                                 R"(unknown step 'ta\x1bp')"}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
 TEST(TimelineTest, AFailedWriteIsReportedAndTheStatusIsNotZero) {
@@ -237,9 +239,9 @@ TEST(TimelineTest, AFailedWriteIsReportedAndTheStatusIsNotZero) {
 }
 
 TEST(SettingsTest, ADamagedFileWarnsOnceAndTheGameStarts) {
-    for (const std::string& text : {std::string(R"({"CurrentLevel": 1e400})"),
-                                    R"({"x": )" + std::string(100000, '[') +
-                                        std::string(100000, ']') + "}"}) {
+    for (const std::string& text :
+         {std::string(R"({"CurrentLevel": 1e400})"),
+          R"({"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
         Program program;
         std::ofstream(program.File("settings.json")) << text;
         EXPECT_EQ(program.Run({"--seconds", "1"}), 0);
