@@ -46,9 +46,9 @@ void WriteFolder(std::string_view input) {
         if (nameEnd == std::string_view::npos) return;
         const std::string name(input.substr(at + marker.size(), nameEnd - at - marker.size()));
         const std::size_t next = input.find("\n=== ", nameEnd);
-        const std::string_view text = input.substr(
-            nameEnd + 1, next == std::string_view::npos ? std::string_view::npos
-                                                         : next - nameEnd - 1);
+        const std::string_view text =
+            input.substr(nameEnd + 1, next == std::string_view::npos ? std::string_view::npos
+                                                                     : next - nameEnd - 1);
         if (IsContentFile(name)) std::ofstream(Folder() / name, std::ios::binary) << text;
         at = next;
     }

@@ -109,6 +109,15 @@ std::string TypeName(std::type_index type) {
         }
     }
     name.append(full, segment, std::string::npos);
+    // The default allocator says nothing: "vector<LevelData>".
+    const std::string allocator = ", allocator<";
+    for (auto at = name.find(allocator); at != std::string::npos; at = name.find(allocator)) {
+        std::size_t end = at + allocator.size();
+        for (int depth = 1; end < name.size() && depth > 0; ++end)
+            depth += name[end] == '<' ? 1 : name[end] == '>' ? -1 : 0;
+        while (end < name.size() && name[end] == ' ') ++end;
+        name.erase(at, end - at);
+    }
     return name;
 }
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"\xc0\xaf", R"('\xc0\xaf')", R"(\xc0\xaf)"},
                     Case{"\xed\xa0\x80", R"('\xed\xa0\x80')", R"(\xed\xa0\x80)"},
                     Case{std::string("a\0b", 3), R"('a\x00b')", R"(a\x00b)"}));
+
+struct Skein {};
+
+TEST(TypeNameTest, NamesATypeWithoutNamespacesOrTheDefaultAllocator) {
+    EXPECT_EQ(TypeName<Skein>(), "Skein");
+    EXPECT_EQ(TypeName<std::vector<Skein>>(), "vector<Skein>");
+    EXPECT_EQ(TypeName<std::vector<std::vector<int>>>(), "vector<vector<int>>");
+}
 
 }  // namespace
 }  // namespace engine
