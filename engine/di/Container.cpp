@@ -18,7 +18,7 @@ bool HasLifecycle(Container::Registration::Kind kind) {
 
 void ReportToStandardError(const Container::Failure& failure) {
     std::cerr << "error: " << failure.type << "." << failure.operation
-              << " failed: " << failure.what << '\n';
+              << " failed: " << OneLine(failure.what) << '\n';
 }
 
 }  // namespace
