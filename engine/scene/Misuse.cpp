@@ -45,7 +45,13 @@ std::string Escaped(std::string_view text, bool quoting) {
     while (!text.empty()) {
         const auto c = static_cast<unsigned char>(text.front());
         const std::size_t length = CharacterLength(text);
-        if (length > 1) {
+        // C1 controls and the line and paragraph separators are well formed but break a line
+        // or a terminal all the same; their bytes are escaped.
+        const bool control =
+            (length == 2 && c == 0xc2 && static_cast<unsigned char>(text[1]) < 0xa0) ||
+            (length == 3 && text.substr(0, 2) == "\xe2\x80" &&
+             (text[2] == '\xa8' || text[2] == '\xa9'));
+        if (length > 1 && !control) {
             out.append(text.substr(0, length));
             text.remove_prefix(length);
             continue;
@@ -60,7 +66,7 @@ std::string Escaped(std::string_view text, bool quoting) {
             out += "\\t";
         } else if (c == '\r') {
             out += "\\r";
-        } else if (length == 0 || c < 0x20 || c == 0x7f) {
+        } else if (length != 1 || c < 0x20 || c == 0x7f) {
             out += "\\x";
             out += digits[c >> 4];
             out += digits[c & 0xf];

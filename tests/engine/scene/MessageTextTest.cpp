@@ -36,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"a\xc3", R"('a\xc3')", R"(a\xc3)"},
                     Case{"\xc0\xaf", R"('\xc0\xaf')", R"(\xc0\xaf)"},
                     Case{"\xed\xa0\x80", R"('\xed\xa0\x80')", R"(\xed\xa0\x80)"},
-                    Case{std::string("a\0b", 3), R"('a\x00b')", R"(a\x00b)"}));
+                    Case{std::string("a\0b", 3), R"('a\x00b')", R"(a\x00b)"},
+                    // Well formed, yet a control or a line break to a terminal.
+                    Case{"a\xc2\x85"
+                         "b\xe2\x80\xa8",
+                         R"('a\xc2\x85b\xe2\x80\xa8')", R"(a\xc2\x85b\xe2\x80\xa8)"}));
 
 struct Skein {};
 
