@@ -1,6 +1,8 @@
 #include "app/Timeline.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 #include <typeindex>
 #include <unordered_map>
 
@@ -131,6 +133,8 @@ void Timeline::Write(std::string_view what, const std::string& value, const std:
          << ",\"scene\":" << _runtime.ActiveSceneIndex() << ",\"what\":" << Quoted(what)
          << ",\"value\":" << value << extra << "}\n";
     _out.flush();
+    if (!_out && !_failure)
+        _failure = errno != 0 ? std::generic_category().message(errno) : "the stream failed";
 }
 
 void Timeline::AfterFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
     // `value` is written as given: a JSON string (quoted) or number. `extra` is written after it
     // (for example `,"payload":{...}`).
     void Write(std::string_view what, const std::string& value, const std::string& extra = {});
+    // Why the first line that could not be written failed (a full disk, a closed pipe); none
+    // while every line has been written.
+    const std::optional<std::string>& WriteFailure() const { return _failure; }
 
 private:
     struct Screen {
@@ -45,6 +49,7 @@ private:
     engine::Runtime& _runtime;
     std::ostream& _out;
     std::vector<Screen> _screens;
+    std::optional<std::string> _failure;
 };
 
 std::string Quoted(std::string_view text);

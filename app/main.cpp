@@ -32,13 +32,18 @@ constexpr int BadUsage = 2;
 struct Options {
     std::string content;
     std::string settings;
-    std::optional<double> seconds;
+    std::string seconds;
     std::string script;
     std::string screen = "1080x1920";
     std::string timeline = "-";
     bool autoplay = false;
-    int levels = 1;
+    std::string levels = "1";
 };
+
+// A day of game time, as the longest scripted wait: more is surely a slip, and would run for
+// hours.
+constexpr double MaxSeconds = 86400.0;
+constexpr int MaxLevels = 10000;
 
 // The content folder installed beside the program, or the project's own when run from a build
 // folder inside it, or ./content.
@@ -65,8 +70,18 @@ fs::path DefaultSettings() {
 }
 
 int Fail(const std::string& message) {
-    std::cerr << "knitting: " << message << "\n";
+    std::cerr << "knitting: " << engine::OneLine(message) << "\n";
     return BadUsage;
+}
+
+// Plain decimal digits with an optional fraction, so that no exponent, sign, base prefix, NaN
+// or infinity slips through a number parser, and within [min, max].
+std::optional<double> Decimal(const std::string& text, bool whole, double min, double max) {
+    if (!std::regex_match(text, std::regex(whole ? R"(\d{1,12})" : R"(\d{1,12}(\.\d{1,12})?)")))
+        return std::nullopt;
+    const double value = std::stod(text);
+    if (value < min || value > max) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -78,17 +93,14 @@ int main(int argc, char** argv) {
     app.add_option("--settings", options.settings,
                    "stored settings file (default: $XDG_DATA_HOME/knitting/settings.json)");
     app.add_option(
-           "--seconds", options.seconds,
-           "seconds of game time to run (default: until the script or autoplay ends, plus 1 s)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--script", options.script,
-                   "replay scripted input from this file (with --autoplay, before it)");
+        "--seconds", options.seconds,
+        "seconds of game time to run (default: until the script or autoplay ends, plus 1 s)");
+    app.add_option("--script", options.script, "replay scripted input from this file (with --autoplay, before it)");
     app.add_option("--screen", options.screen, "screen size in pixels, WxH (default 1080x1920)");
     app.add_flag("--autoplay", options.autoplay,
                  "play as a player would, by touches and clicks, through the next-level button");
     app.add_option("--levels", options.levels,
-                   "with --autoplay, how many levels to play in a row (default 1)")
-        ->check(CLI::Range(1, 10000));
+                   "with --autoplay, how many levels to play in a row (default 1)");
     app.add_option("--timeline", options.timeline,
                    "write the timeline to this file (default -, standard output)");
     knitting::DrawingOptions drawingOptions;
@@ -108,8 +120,20 @@ int main(int argc, char** argv) {
     if (drawingOptions.window && app.count("--screen") == 0) options.screen = "540x960";
     std::smatch size;
     if (!std::regex_match(options.screen, size, std::regex(R"(([1-9]\d{0,4})x([1-9]\d{0,4}))")))
-        return Fail("--screen: expected WxH in pixels, such as 1080x1920, not '" + options.screen +
-                    "'");
+        return Fail("--screen: expected WxH in pixels, such as 1080x1920, not " +
+                    engine::Quote(options.screen));
+    std::optional<double> seconds;
+    if (!options.seconds.empty()) {
+        seconds = Decimal(options.seconds, false, 0.0, MaxSeconds);
+        if (!seconds)
+            return Fail("--seconds: expected a decimal number of seconds from 0 to " +
+                        std::to_string(static_cast<int>(MaxSeconds)) + ", not " +
+                        engine::Quote(options.seconds));
+    }
+    const std::optional<double> levels = Decimal(options.levels, true, 1.0, MaxLevels);
+    if (!levels)
+        return Fail("--levels: expected a whole number from 1 to " + std::to_string(MaxLevels) +
+                    ", not " + engine::Quote(options.levels));
 
     std::optional<engine::ScriptedInput> script;
     engine::TypeRegistry types;
@@ -141,7 +165,8 @@ int main(int argc, char** argv) {
         timelineOut = &std::cout;
     } else if (!options.timeline.empty()) {
         timelineFile.open(options.timeline);
-        if (!timelineFile) return Fail("--timeline: cannot write '" + options.timeline + "'");
+        if (!timelineFile)
+            return Fail("--timeline: cannot write " + engine::Quote(options.timeline));
         timelineOut = &timelineFile;
     }
 
@@ -151,7 +176,7 @@ int main(int argc, char** argv) {
         std::optional<knitting::Autoplay> autoplay;
         if (options.autoplay) {
             // A script given too plays first; the autoplay finishes from where it leaves off.
-            autoplay.emplace(runtime, options.levels, script ? &*script : nullptr);
+            autoplay.emplace(runtime, static_cast<int>(*levels), script ? &*script : nullptr);
             runtime.SetInputSource(&*autoplay);
         } else if (script) {
             runtime.SetInputSource(&*script);
@@ -164,12 +189,18 @@ int main(int argc, char** argv) {
             timeline = std::make_unique<knitting::Timeline>(runtime, *timelineOut);
             timeline->Attach();
         }
-        const double seconds = options.seconds ? *options.seconds
-                               : script        ? script->Duration(1.0f / 60.0f) + 1.0
-                                               : 1.0;
+        const double runFor = seconds  ? *seconds
+                              : script ? script->Duration(1.0f / 60.0f) + 1.0
+                                       : 1.0;
         const auto step = [&] {
             runtime.Step();
-            if (timeline) timeline->AfterFrame();
+            if (timeline) {
+                timeline->AfterFrame();
+                if (const auto& failure = timeline->WriteFailure())
+                    throw std::runtime_error("--timeline: cannot write " +
+                                             engine::Quote(options.timeline) + " (" + *failure +
+                                             ")");
+            }
             if (drawing) drawing->AfterFrame(runtime);
         };
         const auto runUntil = [&](double end) {
@@ -177,8 +208,8 @@ int main(int argc, char** argv) {
         };
         runtime.Start();
         if (drawing && drawing->Windowed()) {
-            drawing->RunWindow(runtime, step, options.seconds);
-        } else if (autoplay && !options.seconds) {
+            drawing->RunWindow(runtime, step, seconds);
+        } else if (autoplay && !seconds) {
             // The autoplay gives up on a level it cannot finish, so this loop ends.
             while (!autoplay->Finished()) step();
             if (!autoplay->Failure().empty()) {
@@ -187,10 +218,10 @@ int main(int argc, char** argv) {
             }
             runUntil(runtime.Time().Now() + 1.0);
         } else {
-            runUntil(seconds);
+            runUntil(runFor);
         }
     } catch (const std::exception& error) {
-        std::cerr << "knitting: " << error.what() << "\n";
+        std::cerr << "knitting: " << engine::OneLine(error.what()) << "\n";
         return 1;
     }
     return 0;

@@ -15,6 +15,8 @@
 #include "engine/content/PictureFiles.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/di/Container.h"
+#include "engine/di/Installer.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -30,6 +32,10 @@ constexpr FieldOptions optional{.optional = true};
 const Pointer root;
 // Far beyond any authored tree; it only keeps a hostile file from exhausting the stack.
 constexpr int deepestNesting = 64;
+// Room for that tree (an object and its "children" a level) with records nested in its fields.
+constexpr int deepestJson = 4 * deepestNesting;
+// Far beyond any authored file: reading one costs memory and time in proportion.
+constexpr std::uintmax_t largestFile = 16u << 20;
 
 // Notes the first key repeated within one JSON object, which the parser would otherwise keep
 // one of silently, and where it is.
@@ -47,7 +53,7 @@ public:
             case Event::key: {
                 Level& level = _levels.back();
                 level.key = parsed.get<std::string>();
-                if (!level.keys.insert(level.key).second && !_found) _found = PointerHere();
+                if (!level.keys.insert(level.key).second && !_found) _found = Here();
                 break;
             }
             case Event::value:
@@ -63,6 +69,13 @@ public:
     }
 
     const std::optional<Pointer>& Found() const { return _found; }
+    // Where the parser is: the value being read.
+    Pointer Here() const {
+        Pointer pointer;
+        for (const Level& level : _levels)
+            pointer = level.isObject ? pointer / level.key : pointer / level.index;
+        return pointer;
+    }
 
 private:
     struct Level {
@@ -75,12 +88,6 @@ private:
     void ElementDone() {
         if (!_levels.empty() && !_levels.back().isObject) ++_levels.back().index;
     }
-    Pointer PointerHere() const {
-        Pointer pointer;
-        for (const Level& level : _levels)
-            pointer = level.isObject ? pointer / level.key : pointer / level.index;
-        return pointer;
-    }
 
     std::vector<Level> _levels;
     std::optional<Pointer> _found;
@@ -91,6 +98,8 @@ Json ReadJson(const std::filesystem::path& path, const std::string& shown) {
     if (!std::filesystem::exists(path, error)) throw ContentError(shown, "", "no such file");
     if (!std::filesystem::is_regular_file(path, error))
         throw ContentError(shown, "", "not a regular file");
+    if (const auto size = std::filesystem::file_size(path, error); !error && size > largestFile)
+        throw ContentError(shown, "", "larger than " + std::to_string(largestFile) + " bytes");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(shown, "", "cannot be read");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -99,15 +108,24 @@ Json ReadJson(const std::filesystem::path& path, const std::string& shown) {
     RepeatedKeys repeated;
     Json document;
     try {
-        document = Json::parse(text, [&](int, Json::parse_event_t event, Json& parsed) {
+        document = Json::parse(text, [&](int depth, Json::parse_event_t event, Json& parsed) {
+            const bool opens = event == Json::parse_event_t::object_start ||
+                               event == Json::parse_event_t::array_start;
+            if (opens && depth >= deepestJson)
+                throw ContentError(shown, repeated.Here().to_string(),
+                                   "nested deeper than " + std::to_string(deepestJson) + " levels");
             return repeated.OnEvent(event, parsed);
         });
     } catch (const Json::exception& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag; keep the position.
+        // Drop the library's "[json.exception.parse_error.101] " tag; keep the position. What
+        // it quotes of the text (a number of any length) is cut short.
+        constexpr std::size_t longest = 160;
         std::string_view what = e.what();
         if (const auto tag = what.find("] "); what.starts_with("[json.") && tag != what.npos)
             what.remove_prefix(tag + 2);
-        throw ContentError(shown, "", "invalid JSON: " + std::string(what));
+        std::string problem(what.substr(0, longest));
+        if (what.size() > longest) problem += "...";
+        throw ContentError(shown, "", "invalid JSON: " + problem);
     }
     if (repeated.Found()) throw ContentError(shown, repeated.Found()->to_string(), "repeated key");
     return document;
@@ -161,7 +179,7 @@ void LoadNamedAssets(const FieldReader& reader, const Json& document, const char
         const std::string id = node.get<std::string>();
         if (id.empty()) reader.Fail(at, "a " + kind + " id cannot be empty");
         if (!into.emplace(id, std::make_unique<Asset>(Asset{id})).second)
-            reader.Fail(at, "repeated " + kind + " id '" + id + "'");
+            reader.Fail(at, "repeated " + kind + " id " + Quote(id));
     }
 }
 
@@ -207,6 +225,10 @@ public:
     void Defer(std::string pointer, std::function<void(ContentCheck&)> rule) override {
         _loader._rules.push_back({_reader.File(), std::move(pointer), std::move(rule)});
     }
+    // A clone gets no injection, so nothing in `source`'s subtree may need it.
+    void ClonedAtRunTime(const SceneObject& source, const Pointer& at) override;
+    // The JSON pointer a behaviour of this file was read from.
+    const Pointer& PointerOf(const Behaviour& behaviour) const { return _pointers.at(&behaviour); }
 
 private:
     struct Named {
@@ -228,6 +250,7 @@ private:
     bool _hasObjects;
     std::map<std::string, Named, std::less<>> _ids;
     std::vector<Pending> _pending;
+    std::map<const Behaviour*, Pointer> _pointers;
 };
 
 SceneObject& ContentLoader::File::Build(Scene& scene, SceneObject* parent, const Json& node,
@@ -249,7 +272,8 @@ SceneObject& ContentLoader::File::Build(Scene& scene, SceneObject* parent, const
         if (id.empty()) _reader.Fail(at / "id", "an id cannot be empty");
         const auto [entry, added] = _ids.try_emplace(id, Named{nullptr, (at / "id").to_string()});
         if (!added)
-            _reader.Fail(at / "id", "repeated id '" + id + "', first at " + entry->second.pointer);
+            _reader.Fail(at / "id",
+                         "repeated id " + Quote(id) + ", first at " + entry->second.pointer);
         named = &entry->second;
     }
     bool active = true;
@@ -287,13 +311,31 @@ void ContentLoader::File::AddBehaviour(SceneObject& object, const Json& node, co
     std::string type;
     _reader.ReadKey(type, node, at, "type");
     const TypeRegistry::BehaviourEntry* entry = _loader._types.FindBehaviour(type);
-    if (!entry) _reader.Fail(at / "type", "unknown behaviour type '" + type + "'");
+    if (!entry) _reader.Fail(at / "type", "unknown behaviour type " + Quote(type));
     bool enabled = true;
     _reader.ReadKey(enabled, node, at, "enabled", optional);
     // The prototype scene is never awakened, so adding and disabling run no callback.
     Behaviour& added = object.AddBehaviour(entry->type->create(), *entry->type);
     added.SetEnabled(enabled);
     _pending.push_back({&added, entry, &node, at});
+    _pointers.emplace(&added, at);
+}
+
+void ContentLoader::File::ClonedAtRunTime(const SceneObject& source, const Pointer& at) {
+    for (const auto& behaviour : source.Behaviours()) {
+        const TypeRegistry::BehaviourEntry* entry = _loader._types.EntryOf(*behaviour);
+        if (!entry || entry->injected.empty()) continue;
+        std::string needs;
+        for (const std::type_index& type : entry->injected)
+            needs += (needs.empty() ? "" : ", ") + TypeName(type);
+        const std::string cloned =
+            at.empty() ? "every template" : "what " + at.to_string() + " names";
+        _reader.Fail(PointerOf(*behaviour),
+                     behaviour->Type().name + " needs injection (" + needs +
+                         "), which a clone never receives, and the game clones " + cloned +
+                         " while it runs; move it out of " + Quote(source.Name()));
+    }
+    for (int i = 0; i < source.ChildCount(); ++i) ClonedAtRunTime(*source.Child(i), at);
 }
 
 void ContentLoader::File::ReadBehaviours() {
@@ -323,6 +365,12 @@ Content ContentLoader::Load() {
     reader.ReadKey(scenes, document, root, "scenes", {.minCount = 1});
     if (reader.ReadKey(settings, document, root, "settings", optional))
         LoadSettings(manifest, settings);
+    for (const auto& [index, what] : _types._requiredScenes)
+        if (std::cmp_greater_equal(index, scenes.size()))
+            reader.Fail(Pointer("/scenes"), "the game loads scene " + std::to_string(index) + " (" +
+                                                what + "), but the manifest lists " +
+                                                std::to_string(scenes.size()) +
+                                                (scenes.size() == 1 ? " scene" : " scenes"));
     for (std::size_t i = 0; i < scenes.size(); ++i)
         LoadScene(manifest, static_cast<int>(i), scenes[i]);
     RunRules();
@@ -354,7 +402,7 @@ void ContentLoader::LoadSettings(File& manifest, const std::string& relative) {
     std::string type;
     reader.ReadKey(type, *installer, at, "type");
     const TypeRegistry::InstallerEntry* entry = _types.FindAssetInstaller(type);
-    if (!entry) reader.Fail(at / "type", "unknown asset installer type '" + type + "'");
+    if (!entry) reader.Fail(at / "type", "unknown asset installer type " + Quote(type));
     _content._settingsInstaller = entry->read(reader, *installer, at);
 }
 
@@ -387,7 +435,7 @@ void ContentLoader::LoadMaterials(File& settings) {
         material->SetMainColor(color);
         material->SetRenderQueue(renderQueue);
         if (!_content._materials.emplace(id, std::move(material)).second)
-            reader.Fail(at / "id", "repeated material id '" + id + "'");
+            reader.Fail(at / "id", "repeated material id " + Quote(id));
     }
 }
 
@@ -410,12 +458,12 @@ void ContentLoader::LoadScene(File& manifest, int index, const std::string& rela
     for (std::size_t i = 0; i < names.size(); ++i) {
         const Pointer at = Pointer("/assetInstallers") / i;
         if (names[i] != "settings")
-            reader.Fail(at,
-                        "unknown asset installer '" + names[i] + "'; the only one is 'settings'");
+            reader.Fail(
+                at, "unknown asset installer " + Quote(names[i]) + "; the only one is 'settings'");
         if (!_content._settingsInstaller) reader.Fail(at, "the settings asset has no installer");
         if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]) !=
             names.begin() + static_cast<std::ptrdiff_t>(i))
-            reader.Fail(at, "'" + names[i] + "' is listed twice");
+            reader.Fail(at, Quote(names[i]) + " is listed twice");
         installers.push_back(_content._settingsInstaller.get());
     }
 
@@ -426,9 +474,56 @@ void ContentLoader::LoadScene(File& manifest, int index, const std::string& rela
     for (std::size_t i = 0; i < objects->size(); ++i)
         file.Build(*scene, nullptr, (*objects)[i], Pointer("/objects") / i, 0);
     file.ReadBehaviours();
+    CheckWiring(file, *scene, installers);
 
     _content._scenes.push_back(std::move(scene));
     _content._sceneInstallers.push_back(std::move(installers));
+}
+
+void ContentLoader::CheckWiring(File& file, Scene& scene,
+                                const std::vector<di::Installer*>& assetInstallers) {
+    di::Container container;
+    container.BindInstance<Scene>(scene);
+    // Which installer made each registration, to report a component's problem at it.
+    std::vector<Pointer> registeredBy(container.Registrations().size());
+    const auto install = [&](di::Installer& installer, const Pointer& at) {
+        try {
+            container.Install(installer);
+        } catch (const std::exception& failure) {
+            file.Reader().Fail(at, failure.what());
+        }
+        registeredBy.resize(container.Registrations().size(), at);
+    };
+    for (std::size_t i = 0; i < assetInstallers.size(); ++i)
+        install(*assetInstallers[i], Pointer("/assetInstallers") / i);
+
+    std::vector<Behaviour*> behaviours;
+    const std::function<void(const SceneObject&)> walk = [&](const SceneObject& object) {
+        for (const auto& behaviour : object.Behaviours()) behaviours.push_back(behaviour.get());
+        for (int i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i));
+    };
+    for (const auto& top : scene.Roots()) walk(*top);
+    for (Behaviour* behaviour : behaviours)
+        if (auto* installer = dynamic_cast<di::Installer*>(behaviour))
+            install(*installer, file.PointerOf(*behaviour));
+
+    for (const Behaviour* behaviour : behaviours) {
+        const TypeRegistry::BehaviourEntry* entry = _types.EntryOf(*behaviour);
+        if (!entry) continue;
+        for (const std::type_index& type : entry->injected)
+            if (std::string problem = container.ProblemResolving(type, behaviour->Type().name);
+                !problem.empty())
+                file.Reader().Fail(file.PointerOf(*behaviour), problem);
+    }
+    const auto registrations = container.Registrations();
+    for (std::size_t i = 0; i < registrations.size(); ++i) {
+        using Kind = di::Container::Registration::Kind;
+        if (registrations[i].kind != Kind::Lifecycle &&
+            registrations[i].kind != Kind::ClassAndLifecycle)
+            continue;
+        if (std::string problem = container.ProblemCreating(i); !problem.empty())
+            file.Reader().Fail(registeredBy[i], problem);
+    }
 }
 
 const Template* ContentLoader::FindTemplate(std::string_view name) {
@@ -447,8 +542,9 @@ const Template* ContentLoader::FindTemplate(std::string_view name) {
              .emplace(std::string(name), std::make_unique<Template>(std::string(name)))
              .first->second;
     File file(*this, relative, true);
-    file.Build(loaded._prototype, nullptr, file.Document(), root, 0);
+    const SceneObject& top = file.Build(loaded._prototype, nullptr, file.Document(), root, 0);
     file.ReadBehaviours();
+    file.ClonedAtRunTime(top, root);
     return &loaded;
 }
 

@@ -37,6 +37,10 @@ private:
     void LoadSettings(File& manifest, const std::string& relative);
     void LoadMaterials(File& settings);
     void LoadScene(File& manifest, int index, const std::string& relative);
+    // Registers what a load of the scene would, in the runtime's order, on a container of its
+    // own, and refuses what would fail at its start: a type registered twice, a behaviour or
+    // component that needs what nothing registers.
+    void CheckWiring(File& file, Scene& scene, const std::vector<di::Installer*>& assetInstallers);
     const Template* FindTemplate(std::string_view name);
     void RunRules();
     std::string Shown(const std::filesystem::path& relative) const;

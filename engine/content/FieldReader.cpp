@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/ContentError.h"
+#include "engine/scene/Misuse.h"
 
 namespace engine {
 
@@ -37,6 +38,9 @@ void FieldReader::RequireObject(const Json& node, const Pointer& at) const {
 
 void FieldReader::RequireArray(const Json& node, const Pointer& at) const {
     if (!node.is_array()) FailType(node, at, "an array");
+    if (node.size() > MaxListLength)
+        Fail(at, "a list of " + std::to_string(node.size()) + " entries; content lists at most " +
+                     std::to_string(MaxListLength));
 }
 
 void FieldReader::CheckKeys(const Json& node, const Pointer& at,
@@ -105,35 +109,49 @@ SceneObject& FieldReader::ResolveObject(const Json& node, const Pointer& at,
     id = ReadString(node, at, expected);
     if (!_context.HasObjects()) Fail(at, "an asset cannot refer to a scene object");
     SceneObject* object = _context.FindObject(id);
-    if (!object) Fail(at, "no object with id '" + id + "'");
+    if (!object) Fail(at, "no object with id " + Quote(id));
     return *object;
+}
+
+void FieldReader::NoteCloned(const SceneObject& object, const Pointer& at, Cloned cloned) {
+    switch (cloned) {
+        case Cloned::None:
+            return;
+        case Cloned::Children:
+            for (int i = 0; i < object.ChildCount(); ++i)
+                _context.ClonedAtRunTime(*object.Child(i), at);
+            return;
+        case Cloned::FirstChild:
+            if (object.ChildCount() > 0) _context.ClonedAtRunTime(*object.Child(0), at);
+            return;
+    }
 }
 
 const Picture* FieldReader::ResolvePicture(const Json& node, const Pointer& at) {
     const std::string id = ReadString(node, at, "a picture id");
     const Picture* picture = _context.FindPicture(id);
-    if (!picture) Fail(at, "no picture with id '" + id + "'");
+    if (!picture) Fail(at, "no picture with id " + Quote(id));
     return picture;
 }
 
 const AudioClip* FieldReader::ResolveClip(const Json& node, const Pointer& at) {
     const std::string id = ReadString(node, at, "a clip id");
     const AudioClip* clip = _context.FindClip(id);
-    if (!clip) Fail(at, "no clip with id '" + id + "'");
+    if (!clip) Fail(at, "no clip with id " + Quote(id));
     return clip;
 }
 
 std::shared_ptr<Material> FieldReader::ResolveMaterial(const Json& node, const Pointer& at) {
     const std::string id = ReadString(node, at, "a material id");
     std::shared_ptr<Material> material = _context.FindMaterial(id);
-    if (!material) Fail(at, "no material with id '" + id + "'");
+    if (!material) Fail(at, "no material with id " + Quote(id));
     return material;
 }
 
 const Template* FieldReader::ResolveTemplate(const Json& node, const Pointer& at) {
     const std::string name = ReadString(node, at, "a template name");
     const Template* found = _context.FindTemplate(name);
-    if (!found) Fail(at, "no template '" + name + "'");
+    if (!found) Fail(at, "no template " + Quote(name));
     return found;
 }
 

@@ -60,6 +60,9 @@ public:
         // Keeps a value's `Validate` rules for when every reference in the content resolves;
         // they report at `pointer`.
         virtual void Defer(std::string pointer, std::function<void(ContentCheck&)> rule) = 0;
+        // The game clones `source` while it runs, as the reference at `at` says; a context that
+        // makes no scenes keeps this default.
+        virtual void ClonedAtRunTime(const SceneObject& /*source*/, const Pointer& /*at*/) {}
 
     protected:
         ~Context() = default;
@@ -89,7 +92,12 @@ public:
     bool ReadKey(F& value, const Json& record, const Pointer& at, std::string_view key,
                  const FieldOptions& options = {});
 
+    // Far past what any level needs (a few dozen), so that no authored list can make loading,
+    // or what the game does once per entry, take unbounded time or memory.
+    static constexpr std::size_t MaxListLength = 1000;
+
     void RequireObject(const Json& node, const Pointer& at) const;
+    // An array of at most MaxListLength entries.
     void RequireArray(const Json& node, const Pointer& at) const;
     // Fails at the first key of `node` not in `known`, listing what `owner` has.
     void CheckKeys(const Json& node, const Pointer& at, std::span<const std::string_view> known,
@@ -100,7 +108,8 @@ public:
 
 private:
     template <class B>
-    void ReadLive(Live<B>& value, const Json& node, const Pointer& at);
+    void ReadLive(Live<B>& value, const Json& node, const Pointer& at, Cloned cloned);
+    void NoteCloned(const SceneObject& object, const Pointer& at, Cloned cloned);
 
     [[noreturn]] void FailType(const Json& node, const Pointer& at,
                                std::string_view expected) const;
@@ -185,7 +194,7 @@ bool FieldReader::ReadKey(F& value, const Json& record, const Pointer& at, std::
     const std::string name(key);
     const auto found = record.find(name);
     if (found == record.end()) {
-        if (!options.optional) Fail(at, "missing field '" + name + "'");
+        if (!options.optional) Fail(at, "missing field " + Quote(name));
         return false;
     }
     Read(value, *found, at / name, options);
@@ -228,7 +237,7 @@ void FieldReader::Read(F& value, const Json& node, const Pointer& at, const Fiel
         ReadFloats(node, at, rgba, "[r, g, b, a]");
         value = Color{rgba[0], rgba[1], rgba[2], rgba[3]};
     } else if constexpr (IsLive<F>::value) {
-        ReadLive(value, node, at);
+        ReadLive(value, node, at, options.cloned);
     } else if constexpr (std::is_same_v<F, const Picture*>) {
         value = ResolvePicture(node, at);
     } else if constexpr (std::is_same_v<F, const AudioClip*>) {
@@ -246,7 +255,8 @@ void FieldReader::Read(F& value, const Json& node, const Pointer& at, const Fiel
         value.resize(node.size());
         // Elements are read in place, never moved afterwards: their validation rules hold
         // their addresses.
-        for (std::size_t i = 0; i < node.size(); ++i) Read(value[i], node[i], at / i);
+        const FieldOptions element{.cloned = options.cloned};
+        for (std::size_t i = 0; i < node.size(); ++i) Read(value[i], node[i], at / i, element);
     } else if constexpr (Reflect::HasFields<F>) {
         ReadFields(value, node, at);
     } else {
@@ -255,17 +265,19 @@ void FieldReader::Read(F& value, const Json& node, const Pointer& at, const Fiel
 }
 
 template <class B>
-void FieldReader::ReadLive(Live<B>& value, const Json& node, const Pointer& at) {
+void FieldReader::ReadLive(Live<B>& value, const Json& node, const Pointer& at, Cloned cloned) {
     std::string id;
     if constexpr (std::is_same_v<B, SceneObject>) {
-        value = Live<SceneObject>(ResolveObject(node, at, "an object id", id));
+        SceneObject& object = ResolveObject(node, at, "an object id", id);
+        value = Live<SceneObject>(object);
+        NoteCloned(object, at, cloned);
     } else {
         static_assert(std::is_base_of_v<Behaviour, B>,
                       "a live reference field names a scene object or a behaviour");
         const SceneObject& object =
             ResolveObject(node, at, "the id of an object with a " + TypeName<B>(), id);
         Live<B> found = object.Get<B>();
-        if (!found) Fail(at, "object '" + id + "' has no " + TypeName<B>());
+        if (!found) Fail(at, "object " + Quote(id) + " has no " + TypeName<B>());
         value = found;
     }
 }

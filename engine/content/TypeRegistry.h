@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/content/FieldReader.h"
 #include "engine/di/Container.h"
@@ -37,6 +39,10 @@ public:
     template <class I>
     void AddAssetInstaller(std::string name);
 
+    // The game loads scene `index` while it runs (`what` names it for the message), so content
+    // without it is refused.
+    void RequireScene(int index, std::string what);
+
     // Injects a behaviour made from content (or a copy of one) through the container, as its
     // registered type; a behaviour of an unregistered type receives nothing.
     void Inject(Behaviour& behaviour, di::Container& container) const;
@@ -51,6 +57,7 @@ private:
         void (*read)(Behaviour& behaviour, FieldReader& reader, const Json& node,
                      const Pointer& at);
         void (*inject)(Behaviour& behaviour, di::Container& container);
+        std::vector<std::type_index> injected;  // what `inject` resolves
     };
     struct InstallerEntry {
         std::unique_ptr<di::Installer> (*read)(FieldReader& reader, const Json& node,
@@ -58,12 +65,15 @@ private:
     };
 
     const BehaviourEntry* FindBehaviour(std::string_view name) const;
+    // Null for a behaviour of a type content cannot name.
+    const BehaviourEntry* EntryOf(const Behaviour& behaviour) const;
     const InstallerEntry* FindAssetInstaller(std::string_view name) const;
     void CheckName(const std::string& name, bool taken) const;
 
     std::map<std::string, BehaviourEntry, std::less<>> _behaviours;
     std::unordered_map<const BehaviourType*, const BehaviourEntry*> _byType;
     std::map<std::string, InstallerEntry, std::less<>> _installers;
+    std::map<int, std::string> _requiredScenes;
 };
 
 template <class B>
@@ -81,7 +91,8 @@ void TypeRegistry::AddBehaviour(std::string name) {
         },
         [](Behaviour& behaviour, di::Container& container) {
             container.Inject(static_cast<B&>(behaviour));
-        }};
+        },
+        di::Container::InjectedTypes<B>()};
     const auto added = _behaviours.emplace(std::move(name), entry).first;
     _byType.emplace(&type, &added->second);
 }

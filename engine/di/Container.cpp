@@ -1,5 +1,6 @@
 #include "engine/di/Container.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -17,7 +18,7 @@ bool HasLifecycle(Container::Registration::Kind kind) {
 
 void ReportToStandardError(const Container::Failure& failure) {
     std::cerr << "error: " << failure.type << "." << failure.operation
-              << " failed: " << failure.what << '\n';
+              << " failed: " << OneLine(failure.what) << '\n';
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ std::vector<Container::Registration> Container::Registrations() const {
 }
 
 void Container::Register(const std::type_info& type, Kind kind, const Operations& operations,
-                         void* instance) {
+                         void* instance, std::vector<std::type_index> needs) {
     const std::string name = TypeName(type);
     if (_index.contains(type)) {
         throw Misuse(name + " is registered twice in the game scene's container; bind each type " +
@@ -85,39 +86,84 @@ void Container::Register(const std::type_info& type, Kind kind, const Operations
                      "in an installer");
     }
     _index.emplace(type, _entries.size());
-    _entries.push_back(Entry{name, kind, operations, instance});
+    _entries.push_back(Entry{name, kind, operations, std::move(needs), instance});
+}
+
+std::string Container::NotRegistered(std::type_index type, const std::string& neededBy) const {
+    std::string message =
+        TypeName(type) +
+        " is not registered in the game scene's container; bind it in an installer";
+    if (!neededBy.empty()) message += " (" + neededBy + " needs it)";
+    return message;
+}
+
+namespace {
+
+std::string LifecycleOnly(const std::string& type) {
+    return type +
+           " is registered by its life-cycle operations only and cannot be resolved; bind it by "
+           "class and life-cycle operations to inject it";
+}
+
+}  // namespace
+
+std::string Container::CycleThrough(const std::vector<std::size_t>& chain,
+                                    std::size_t entry) const {
+    std::string links;
+    bool inCycle = false;
+    for (const std::size_t link : chain) {
+        inCycle = inCycle || link == entry;
+        if (inCycle) links += _entries[link].type + " -> ";
+    }
+    return _entries[entry].type + " needs itself through its dependencies (" + links +
+           _entries[entry].type + "); break the cycle";
 }
 
 void* Container::ResolveErased(const std::type_info& type) {
     const auto found = _index.find(type);
-    if (found == _index.end()) {
-        std::string message = TypeName(type) +
-                              " is not registered in the game scene's container; bind it in an "
-                              "installer";
-        if (!_creating.empty()) message += " (" + _entries[_creating.back()].type + " needs it)";
-        throw Misuse(message);
-    }
+    if (found == _index.end())
+        throw Misuse(NotRegistered(type, _creating.empty() ? "" : _entries[_creating.back()].type));
     const Entry& entry = _entries[found->second];
-    if (entry.kind == Kind::Lifecycle) {
-        throw Misuse(entry.type +
-                     " is registered by its life-cycle operations only and cannot be resolved; "
-                     "bind it by class and life-cycle operations to inject it");
-    }
+    if (entry.kind == Kind::Lifecycle) throw Misuse(LifecycleOnly(entry.type));
     return InstanceOf(found->second);
+}
+
+std::string Container::ProblemResolving(std::type_index type, std::string_view neededBy) const {
+    std::vector<std::size_t> chain;
+    return ProblemResolving(type, chain, std::string(neededBy));
+}
+
+std::string Container::ProblemCreating(std::size_t index) const {
+    if (index >= _entries.size()) throw Misuse("no registration " + std::to_string(index));
+    std::vector<std::size_t> chain;
+    return ProblemCreating(index, chain);
+}
+
+std::string Container::ProblemResolving(std::type_index type, std::vector<std::size_t>& chain,
+                                        const std::string& neededBy) const {
+    const auto found = _index.find(type);
+    if (found == _index.end()) return NotRegistered(type, neededBy);
+    if (_entries[found->second].kind == Kind::Lifecycle)
+        return LifecycleOnly(_entries[found->second].type);
+    return ProblemCreating(found->second, chain);
+}
+
+std::string Container::ProblemCreating(std::size_t entry, std::vector<std::size_t>& chain) const {
+    if (_entries[entry].instance) return {};
+    if (std::find(chain.begin(), chain.end(), entry) != chain.end())
+        return CycleThrough(chain, entry);
+    chain.push_back(entry);
+    for (const std::type_index& need : _entries[entry].needs) {
+        std::string problem = ProblemResolving(need, chain, _entries[entry].type);
+        if (!problem.empty()) return problem;
+    }
+    chain.pop_back();
+    return {};
 }
 
 void* Container::InstanceOf(std::size_t entry) {
     if (_entries[entry].instance) return _entries[entry].instance;
-    if (_entries[entry].creating) {
-        std::string chain;
-        bool inCycle = false;
-        for (const std::size_t link : _creating) {
-            inCycle = inCycle || link == entry;
-            if (inCycle) chain += _entries[link].type + " -> ";
-        }
-        throw Misuse(_entries[entry].type + " needs itself through its dependencies (" + chain +
-                     _entries[entry].type + "); break the cycle");
-    }
+    if (_entries[entry].creating) throw Misuse(CycleThrough(_creating, entry));
     _entries[entry].creating = true;
     _creating.push_back(entry);
     void* made = nullptr;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
@@ -75,6 +76,9 @@ public:
     // receives nothing.
     template <class B>
     void Inject(B& behaviour);
+    // The types `Inject` resolves for a B, in order; empty when B has no `Construct`.
+    template <class B>
+    static std::vector<std::type_index> InjectedTypes();
 
     // Once per container: creates every life-cycle component not made yet, in registration
     // order, then calls their `Initialize` in registration order. Creation happens first so that
@@ -92,6 +96,13 @@ public:
     // For tests and tools: what was bound, in registration order.
     std::vector<Registration> Registrations() const;
 
+    // Wiring checks that create nothing, so that content can be refused before a scene runs.
+    // Each gives the message the run would fail with, or an empty string. What resolving
+    // `type` for `neededBy` (a behaviour's injection) would report:
+    std::string ProblemResolving(std::type_index type, std::string_view neededBy) const;
+    // What creating the component of registration `index` (in `Registrations()`) would report.
+    std::string ProblemCreating(std::size_t index) const;
+
 private:
     using Kind = Registration::Kind;
     using Operation = void (*)(void* component);
@@ -105,6 +116,7 @@ private:
         std::string type;
         Kind kind;
         Operations operations;
+        std::vector<std::type_index> needs;  // its constructor's parameters
         void* instance = nullptr;
         bool creating = false;
     };
@@ -128,12 +140,21 @@ private:
     static T* Make(Container& container);
     template <class T, class... Ts>
     static T* MakeWith(Container& container, Dependencies<Ts...>);
+    template <class... Ts>
+    static std::vector<std::type_index> TypesOf(Dependencies<Ts...>) {
+        return {typeid(Ts)...};
+    }
     template <class B, class M>
     void CallConstruct(B& behaviour, M method);
 
     void Register(const std::type_info& type, Kind kind, const Operations& operations,
-                  void* instance);
+                  void* instance, std::vector<std::type_index> needs = {});
     void* ResolveErased(const std::type_info& type);
+    std::string NotRegistered(std::type_index type, const std::string& neededBy) const;
+    std::string CycleThrough(const std::vector<std::size_t>& chain, std::size_t entry) const;
+    std::string ProblemResolving(std::type_index type, std::vector<std::size_t>& chain,
+                                 const std::string& neededBy) const;
+    std::string ProblemCreating(std::size_t entry, std::vector<std::size_t>& chain) const;
     void* InstanceOf(std::size_t entry);
     void Run(std::size_t entry, const char* operation, Operation Operations::*which);
 
@@ -205,6 +226,19 @@ void Container::Inject(B& behaviour) {
     }
 }
 
+template <class B>
+std::vector<std::type_index> Container::InjectedTypes() {
+    if constexpr (Reflect::HasConstruct<B>) {
+        using Arguments =
+            typename detail::ConstructSignature<decltype(Reflect::ConstructMethod<B>())>::Arguments;
+        return [&]<class... Parameters>(std::tuple<Parameters...>*) {
+            return std::vector<std::type_index>{typeid(std::remove_reference_t<Parameters>)...};
+        }(static_cast<Arguments*>(nullptr));
+    } else {
+        return {};
+    }
+}
+
 template <class B, class M>
 void Container::CallConstruct(B& behaviour, M method) {
     using Arguments = typename detail::ConstructSignature<M>::Arguments;
@@ -235,7 +269,9 @@ void Container::Bind(Kind kind) {
             operations.dispose = [](void* component) { static_cast<T*>(component)->Dispose(); };
         }
     }
-    Register(typeid(T), kind, operations, nullptr);
+    std::vector<std::type_index> needs;
+    if constexpr (HasDependencies<T>) needs = TypesOf(typename T::Dependencies{});
+    Register(typeid(T), kind, operations, nullptr, std::move(needs));
 }
 
 template <class T>

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
+#include <numeric>
 #include <string>
 #include <system_error>
 
@@ -50,7 +50,7 @@ public:
                                               : std::to_string(count) +
                                                     (count == 1 ? " value (" : " values (") +
                                                     std::string(meaning) + ")";
-        Fail(Quoted(Name()) + " takes " + wanted + ", got " + std::to_string(given));
+        Fail(Quote(Name()) + " takes " + wanted + ", got " + std::to_string(given));
     }
 
     // A non-negative decimal number: digits with an optional fraction, no sign or exponent.
@@ -86,14 +86,7 @@ public:
 
 private:
     std::string Value(std::string_view word) const {
-        return Quoted(Name()) + " value " + Quoted(word);
-    }
-    // Built by appending: GCC 12 at -O3 wrongly warns (-Wrestrict) about `"'" + std::string`.
-    static std::string Quoted(std::string_view word) {
-        std::string text(1, '\'');
-        text.append(word);
-        text += '\'';
-        return text;
+        return Quote(Name()) + " value " + Quote(word);
     }
     static std::string Format(double value) {
         std::string text = std::to_string(value);
@@ -111,6 +104,8 @@ private:
 ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourceName) {
     std::vector<Step> steps;
     bool touchDown = false;
+    double total = 0.0;
+    std::size_t counted = 0;
     int lineNumber = 0;
     std::size_t lineStart = 0;
     while (lineStart <= text.size()) {
@@ -118,6 +113,10 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
         std::string_view line = text.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         ++lineNumber;
+        if (line.size() > MaxLineLength)
+            throw ScriptError(std::string(sourceName) + ":" + std::to_string(lineNumber) +
+                              ": the line is longer than " + std::to_string(MaxLineLength) +
+                              " characters");
         line = line.substr(0, line.find('#'));
         std::vector<std::string_view> words = Words(line);
         if (words.empty()) continue;
@@ -126,9 +125,8 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
         const std::string_view name = reader.Name();
         const auto needTouch = [&](bool down) {
             if (touchDown == down) return;
-            reader.Fail("'" + std::string(name) +
-                        (down ? "' without a held touch (press first)"
-                              : "' while a touch is held (release it first)"));
+            reader.Fail(Quote(name) + (down ? " without a held touch (press first)"
+                                            : " while a touch is held (release it first)"));
         };
         Step step;
         if (name == "wait") {
@@ -170,8 +168,18 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, std::string_view sourc
             steps.push_back(step);
             touchDown = false;
         } else {
-            reader.Fail("unknown step '" + std::string(name) + "'");
+            reader.Fail("unknown step " + Quote(name));
         }
+        // Each press, move and release takes its frame too.
+        total = std::accumulate(steps.begin() + static_cast<std::ptrdiff_t>(counted), steps.end(),
+                                total, [](double sum, const Step& played) {
+                                    return sum + played.seconds +
+                                           static_cast<double>(played.frames + 1) / 60.0;
+                                });
+        counted = steps.size();
+        if (total > MaxTotalSeconds)
+            reader.Fail("the script plays longer than " +
+                        std::to_string(static_cast<int>(MaxTotalSeconds)) + " s by this line");
     }
     return ScriptedInput(std::move(steps));
 }
@@ -185,11 +193,21 @@ ScriptedInput ScriptedInput::Load(const std::filesystem::path& file) {
     if (!in.is_open())
         throw ScriptError(name + ": cannot read the script (" +
                           std::generic_category().message(errno) + ")");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read with a bound: the file may be a device that never ends.
+    std::string text(MaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad())
         throw ScriptError(name + ": cannot read the script (" +
                           std::generic_category().message(errno) + ")");
-    return Parse(text, name);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() <= MaxBytes) return Parse(text, name);
+    // The lines within the bound are reported first, an over-long one included; the last,
+    // cut short, is left out unless it is the only one.
+    text.resize(MaxBytes);
+    if (const auto lastEnd = text.rfind('\n'); lastEnd != std::string::npos)
+        text.resize(lastEnd + 1);
+    Parse(text, name);
+    throw ScriptError(name + ": the script is larger than " + std::to_string(MaxBytes) + " bytes");
 }
 
 InputFrame ScriptedInput::Next(const Clock& clock) {

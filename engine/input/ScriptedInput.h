@@ -32,12 +32,21 @@ public:
     // The longest single wait: a longer one is surely a typing slip.
     static constexpr double MaxWaitSeconds = 86400.0;
     static constexpr std::uint64_t MaxWaitFrames = 86400ull * 60ull;
+    // Bounds far past any real script, so that neither reading nor playing one is unbounded:
+    // the longest line, the largest file, and the longest the whole script may play (its waits,
+    // holds and frames, at 60 frames a second).
+    static constexpr std::size_t MaxLineLength = 200;
+    static constexpr std::size_t MaxBytes = 1 << 20;
+    static constexpr double MaxTotalSeconds = MaxWaitSeconds;
 
     // A bad line throws ScriptError naming `sourceName`, the line number and what is wrong:
     // an unknown step, missing or extra values, a value that is not a decimal number or is
-    // negative, or a move or release with no touch down, a press with one already down.
+    // negative, a move or release with no touch down, a press with one already down, a line
+    // longer than MaxLineLength, or the line that makes the script play longer than
+    // MaxTotalSeconds.
     static ScriptedInput Parse(std::string_view text, std::string_view sourceName);
-    // A file that cannot be read throws ScriptError too.
+    // A file that cannot be read, or holds more than MaxBytes, throws ScriptError too; so does
+    // the first bad line within the bound, which comes first.
     static ScriptedInput Load(const std::filesystem::path& file);
 
     InputFrame Next(const Clock& clock) override;

@@ -4,6 +4,7 @@
 
 #include "engine/render/StateMachineScheduler.h"
 #include "engine/render/detail/MisuseReport.h"
+#include "engine/scene/Misuse.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
@@ -29,9 +30,10 @@ void AnimationStateMachine::Layer::Validate(const Layer& layer, ContentCheck& ch
         const std::string at = "states/" + std::to_string(i);
         if (layer.Find(state.name) != static_cast<int>(i))
             check.Fail(at + "/name",
-                       "repeated state '" + state.name + "' in layer '" + layer.name + "'");
+                       "repeated state " + Quote(state.name) + " in layer " + Quote(layer.name));
         if (!state.next.empty() && layer.Find(state.next) < 0)
-            check.Fail(at + "/next", "no state '" + state.next + "' in layer '" + layer.name + "'");
+            check.Fail(at + "/next",
+                       "no state " + Quote(state.next) + " in layer " + Quote(layer.name));
     }
 }
 
@@ -66,13 +68,13 @@ void AnimationStateMachine::Play(std::string_view state, int layer, float normal
     }
     if (stateIndex < 0) {
         std::string where = layer == -1 ? " on any layer" : " on layer " + std::to_string(layer);
-        detail::ReportMisuse("the animation state machine on '" + Object().Name() +
-                             "' has no state '" + std::string(state) + "'" + where);
+        detail::ReportMisuse("the animation state machine on " + Quote(Object().Name()) +
+                             " has no state " + Quote(state) + where);
         return;
     }
     if (std::isnan(normalizedTime) || normalizedTime == std::numeric_limits<float>::infinity()) {
-        detail::ReportMisuse("the animation state machine on '" + Object().Name() +
-                             "' cannot play '" + std::string(state) + "' from normalised time " +
+        detail::ReportMisuse("the animation state machine on " + Quote(Object().Name()) +
+                             " cannot play " + Quote(state) + " from normalised time " +
                              std::to_string(normalizedTime));
         return;
     }
@@ -133,8 +135,8 @@ void AnimationStateMachine::Advance(std::uint64_t frame, float seconds) {
 bool AnimationStateMachine::CheckLayer(int layer, const char* operation) const {
     if (layer >= 0 && static_cast<std::size_t>(layer) < _layers.size()) return true;
     detail::ReportMisuse("cannot " + std::string(operation) + " layer " + std::to_string(layer) +
-                         " of the animation state machine on '" + Object().Name() + "': it has " +
-                         std::to_string(_layers.size()) + " layers");
+                         " of the animation state machine on " + Quote(Object().Name()) +
+                         ": it has " + std::to_string(_layers.size()) + " layers");
     return false;
 }
 

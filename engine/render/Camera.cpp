@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/detail/MisuseReport.h"
+#include "engine/scene/Misuse.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -116,9 +117,8 @@ std::optional<Mat4> Camera::DeriveProjection() const {
 
 void Camera::SetCustomProjection(const Mat4& projection) {
     if (!AllFinite(projection)) {
-        detail::ReportMisuse(
-            "a custom projection with a NaN or infinite entry for the camera on '" +
-            Object().Name() + "' is ignored");
+        detail::ReportMisuse("a custom projection with a NaN or infinite entry for the camera on " +
+                             Quote(Object().Name()) + " is ignored");
         return;
     }
     _customProjection = projection;

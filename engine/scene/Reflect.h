@@ -8,9 +8,14 @@ namespace engine {
 
 class Content;
 
+// What of the object a reference field names the game clones while it runs. A clone receives
+// no injection, so content cannot put a behaviour that needs it there.
+enum class Cloned { None, Children, FirstChild };
+
 struct FieldOptions {
     bool optional = false;     // may be absent from authored content; keeps its default
     std::size_t minCount = 0;  // an array must hold at least this many entries
+    Cloned cloned = Cloned::None;
 };
 
 // One authored field of a behaviour or record: the name content uses and the member it fills.

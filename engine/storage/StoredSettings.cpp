@@ -21,6 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// Far beyond any settings file this game writes (a flat object of a few keys); a larger or deeper
+// file is damaged, and reading it must not cost unbounded memory or stack.
+constexpr std::uintmax_t LargestFile = 1 << 20;
+constexpr int DeepestNesting = 32;
+
 std::string ErrnoText(int error) {
     return std::generic_category().message(error);
 }
@@ -46,12 +51,13 @@ std::string Describe(const json& value) {
 }
 
 // nlohmann prefixes its messages with "[json.exception.parse_error.101] ".
-std::string ParseProblem(const json::parse_error& error) {
+std::string ParseProblem(const json::exception& error) {
     std::string text = error.what();
     if (const auto end = text.find("] "); text.starts_with("[") && end != std::string::npos)
         text.erase(0, end + 2);
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
+    // The library quotes what it read, which can be a number of any length.
+    constexpr std::size_t longest = 120;
+    if (text.size() > longest) text = text.substr(0, longest) + "...";
     return text;
 }
 
@@ -86,8 +92,11 @@ StoredSettings::StoredSettings() = default;
 StoredSettings StoredSettings::Open(std::filesystem::path file, Warn warn) {
     StoredSettings settings;
     settings._file = std::move(file);
-    settings._warn =
-        warn ? std::move(warn) : [](const std::string& line) { std::cerr << line << '\n'; };
+    // A file name or key with a line break in it still makes one line.
+    settings._warn = [warn = std::move(warn)](const std::string& line) {
+        if (warn) return warn(OneLine(line));
+        std::cerr << OneLine(line) << '\n';
+    };
     settings.Read();
     return settings;
 }
@@ -139,17 +148,29 @@ void StoredSettings::Read() {
     if (status.type() == fs::file_type::not_found) return;
     if (error) return warnDamaged("cannot be read (" + error.message() + ")");
     if (status.type() != fs::file_type::regular) return warnDamaged("is not a regular file");
+    if (fs::file_size(_file, error) > LargestFile && !error)
+        return warnDamaged("larger than " + std::to_string(LargestFile) + " bytes");
 
     std::ifstream in(_file, std::ios::binary);
     if (!in.is_open()) return warnDamaged("cannot be read (" + ErrnoText(errno) + ")");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return warnDamaged("cannot be read (" + ErrnoText(errno) + ")");
 
+    // A number out of range (1e400) is a library exception of its own kind; nesting is cut
+    // short before it can reach the stack's limit.
+    struct TooDeep {};
     json document;
     try {
-        document = json::parse(text);
-    } catch (const json::parse_error& problem) {
+        document = json::parse(text, [](int depth, json::parse_event_t event, const json&) {
+            const bool opens = event == json::parse_event_t::object_start ||
+                               event == json::parse_event_t::array_start;
+            if (opens && depth >= DeepestNesting) throw TooDeep{};
+            return true;
+        });
+    } catch (const json::exception& problem) {
         return warnDamaged("not valid JSON (" + ParseProblem(problem) + ")");
+    } catch (const TooDeep&) {
+        return warnDamaged("nested deeper than " + std::to_string(DeepestNesting) + " levels");
     }
     if (!document.is_object())
         return warnDamaged(std::string("not a JSON object (it holds ") + document.type_name() +

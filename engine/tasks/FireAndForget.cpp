@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/scene/Misuse.h"
 #include "engine/tasks/TaskCancelled.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ void ReportUnobservedFailure(std::exception_ptr failure) noexcept {
         if (Reporter()) {
             Reporter()(line);
         } else {
-            std::cerr << line << '\n';
+            std::cerr << OneLine(line) << '\n';
         }
     } catch (...) {
     }

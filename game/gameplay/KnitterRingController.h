@@ -46,7 +46,8 @@ private:
     static constexpr auto Fields() {
         using engine::Field;
         return std::tuple{Field("_ringParent", &KnitterRingController::_ringParent),
-                          Field("_dummyRingParent", &KnitterRingController::_dummyRingParent)};
+                          Field("_dummyRingParent", &KnitterRingController::_dummyRingParent,
+                                {.cloned = engine::Cloned::FirstChild})};
     }
     // Ring slot 0, the template of every ring, carries the renderer a ring's colour goes to.
     static void Validate(const KnitterRingController& controller, engine::ContentCheck& check);

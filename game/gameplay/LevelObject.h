@@ -51,10 +51,11 @@ private:
     friend struct engine::Reflect;
     static constexpr auto Fields() {
         using engine::Field;
-        return std::tuple{Field("_baseModel", &LevelObject::_baseModel),
-                          Field("_sewingModel", &LevelObject::_sewingModel),
-                          Field("_uiModel", &LevelObject::_uiModel),
-                          Field("_sewingTarget", &LevelObject::_sewingTarget)};
+        return std::tuple{
+            Field("_baseModel", &LevelObject::_baseModel),
+            Field("_sewingModel", &LevelObject::_sewingModel),
+            Field("_uiModel", &LevelObject::_uiModel, {.cloned = engine::Cloned::Children}),
+            Field("_sewingTarget", &LevelObject::_sewingTarget)};
     }
     // At least one stitch point, and a mesh renderer with a material on every part.
     static void Validate(const LevelObject& levelObject, engine::ContentCheck& check);

@@ -45,6 +45,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.AddBehaviour<TransformMotion>("TransformMotion");
     types.AddBehaviour<Analytics>("Analytics");
     types.AddAssetInstaller<GameSettingsInstaller>("GameSettingsInstaller");
+    // The boot scene hands over to it, and every next level and restart loads it again.
+    types.RequireScene(1, "the game scene");
 }
 
 }  // namespace knitting

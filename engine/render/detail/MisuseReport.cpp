@@ -2,10 +2,12 @@
 
 #include <iostream>
 
+#include "engine/scene/Misuse.h"
+
 namespace engine::detail {
 
 void ReportMisuse(std::string_view what) {
-    std::cerr << "misuse: " << what << '\n';
+    std::cerr << "misuse: " << OneLine(what) << '\n';
 }
 
 }  // namespace engine::detail

@@ -171,6 +171,29 @@ private:
     }
 };
 
+// What a scene installer registers, a behaviour that is injected with it, and one whose field
+// names an object whose children the game clones while it runs.
+struct Ball {};
+class Binder : public Behaviour, public di::Installer {
+public:
+    void InstallBindings(di::Container& container) override { container.BindClass<Ball>(); }
+};
+class Needle : public Behaviour {
+private:
+    friend struct engine::Reflect;
+    void Construct(Ball&) {}
+};
+class Loom : public Behaviour {
+public:
+    Live<SceneObject> warp;
+
+private:
+    friend struct engine::Reflect;
+    static constexpr auto Fields() {
+        return std::tuple{Field("_warp", &Loom::warp, {.cloned = Cloned::Children})};
+    }
+};
+
 TypeRegistry TestTypes() {
     TypeRegistry types;
     types.AddBehaviour<Rope>("Rope");
@@ -180,6 +203,10 @@ TypeRegistry TestTypes() {
     types.AddBehaviour<Recorder>("Recorder");
     types.AddBehaviour<Spool>("Spool");
     types.AddAssetInstaller<YarnInstaller>("YarnInstaller");
+    types.AddBehaviour<Binder>("Binder");
+    types.AddBehaviour<Needle>("Needle");
+    types.AddBehaviour<Loom>("Loom");
+    types.RequireScene(1, "the game scene");
     return types;
 }
 
@@ -510,6 +537,29 @@ std::pair<std::string, std::string> NestedObjects(int depth) {
     return {text + "}]}", pointer};
 }
 
+// A loom whose warp's children are cloned: one of them carries `behaviour`. The binder registers
+// the needle's ball.
+std::string LoomWith(const std::string& behaviour) {
+    return R"({"objects": [{"id": "loom", "behaviours": [{"type": "Loom", "_warp": "warp"}],
+        "children": [{"id": "warp", "children": [{"id": "first"}, {"id": "thread",
+            "behaviours": [)" +
+           behaviour + R"(]}]}]}, {"id": "context", "behaviours": [{"type": "Binder"}]}]})";
+}
+
+// `depth` arrays, one inside the other, under "objects", and the pointer of the first one past
+// the bound.
+std::pair<std::string, std::string> NestedArrays(int depth) {
+    std::string pointer = "/objects";
+    for (int i = 2; i <= 256; ++i) pointer += "/0";
+    return {R"({"objects": )" + std::string(depth, '[') + std::string(depth, ']') + "}", pointer};
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
 const char* const game = "scenes/game.json";
 const char* const settings = "settings.json";
 const char* const manifest = "content.json";
@@ -620,6 +670,40 @@ INSTANTIATE_TEST_SUITE_P(
                        {"RingValues": [1, 3, 2], "Progress": "hat-progress"},
                        {"RingValues": [1, 2, 3], "Progress": "hat-progress"}]}})",
             settings, "/installer/_levels/0/RingValues: must rise"},
+        BadContent{"InjectionWhereTheGameClones", game, LoomWith(R"({"type": "Needle"})"), game,
+                   "/objects/0/children/0/children/1/behaviours/0: Needle needs injection (Ball), "
+                   "which a clone never receives, and the game clones what "
+                   "/objects/0/behaviours/0/_warp names while it runs; move it out of 'thread'"},
+        BadContent{"InjectionInATemplate", "templates/bead.json",
+                   R"({"id": "bead", "behaviours": [{"type": "Bead", "_hole": "hole",
+                       "_thread": "hole"}], "children": [{"id": "hole",
+                       "behaviours": [{"type": "Rope"}, {"type": "Needle"}]}]})",
+                   "templates/bead.json",
+                   "/children/0/behaviours/1: Needle needs injection (Ball), which a clone never "
+                   "receives, and the game clones every template while it runs; move it out of "
+                   "'hole'"},
+        BadContent{"NothingRegistersAnInjection", game, OneBehaviour(R"({"type": "Needle"})"), game,
+                   "/objects/0/behaviours/0: Ball is not registered in the game scene's "
+                   "container; bind it in an installer (Needle needs it)"},
+        BadContent{"RegisteredTwice", game,
+                   R"({"objects": [{"id": "a", "behaviours": [{"type": "Binder"}]},
+                                   {"id": "b", "behaviours": [{"type": "Binder"}]}]})",
+                   game,
+                   "/objects/1/behaviours/0: Ball is registered twice in the game scene's "
+                   "container; bind each type in one installer only"},
+        BadContent{"NoGameScene", manifest, R"({"scenes": ["scenes/boot.json"]})", manifest,
+                   "/scenes: the game loads scene 1 (the game scene), but the manifest lists 1 "
+                   "scene"},
+        BadContent{"AListNoContentNeeds", game,
+                   SwatchWith(("{\"_counts\": [1" + Repeated(", 1", 1000) + "]}").c_str()), game,
+                   "/objects/0/behaviours/0/_counts: a list of 1001 entries; content lists at "
+                   "most 1000"},
+        BadContent{"JsonNestedTooDeep", game, NestedArrays(300).first, game,
+                   NestedArrays(300).second + ": nested deeper than 256 levels"},
+        BadContent{"FileTooLarge", game, std::string(17 << 20, ' ') + "{}", game,
+                   "larger than 16777216 bytes"},
+        BadContent{"NumberPastADouble", game, R"({"objects": [], "x": 1e400})", game,
+                   "invalid JSON: number overflow parsing '1e400'"},
         BadContent{"BrokenTemplate", "templates/bead.json",
                    R"({"id": "bead", "behaviours": [{"type": "Bead", "_hole": "hol",
                        "_thread": "bead"}]})",

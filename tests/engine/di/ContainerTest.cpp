@@ -1,6 +1,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -345,6 +346,58 @@ TEST_F(ContainerTest, MisusesAreReportedWithTheTypeAndTheMend) {
             EXPECT_THAT(misuse.what(), HasSubstr(row.message));
         }
     }
+}
+
+// The wiring check content gets at load: the message resolving would throw, found without
+// creating anything.
+TEST_F(ContainerTest, TheWiringCheckFindsWhatResolvingWouldThrowAndCreatesNothing) {
+    struct Row {
+        const char* wiring;
+        std::function<void(Container&)> bind;
+        std::function<void(Container&)> resolve;
+        std::type_index type;
+    };
+    const std::vector<Row> rows = {
+        {"a missing dependency", [](Container& c) { c.BindClass<NeedsUnbound>(); },
+         [](Container& c) { c.Resolve<NeedsUnbound>(); }, typeid(NeedsUnbound)},
+        {"a life-cycle-only dependency",
+         [](Container& c) {
+             c.BindLifecycle<Full>();
+             c.BindClass<NeedsLifecycleOnly>();
+         },
+         [](Container& c) { c.Resolve<NeedsLifecycleOnly>(); }, typeid(NeedsLifecycleOnly)},
+        {"a cycle",
+         [](Container& c) {
+             c.BindClass<CycleA>();
+             c.BindClass<CycleB>();
+         },
+         [](Container& c) { c.Resolve<CycleA>(); }, typeid(CycleA)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.wiring);
+        Container checked;
+        checked.BindInstance(log);
+        row.bind(checked);
+        Container run;
+        run.BindInstance(log);
+        row.bind(run);
+        std::string thrown;
+        try {
+            row.resolve(run);
+        } catch (const Misuse& misuse) {
+            thrown = misuse.what();
+        }
+        EXPECT_EQ(checked.ProblemResolving(row.type, ""), thrown);
+    }
+
+    container.BindClass<Shared>();
+    container.BindLifecycle<Full>();
+    EXPECT_EQ(container.ProblemResolving(typeid(Shared), "Needle"), "");
+    EXPECT_EQ(container.ProblemResolving(typeid(Unbound), "Needle"),
+              "Unbound is not registered in the game scene's container; bind it in an installer "
+              "(Needle needs it)");
+    EXPECT_EQ(container.ProblemCreating(3), "") << "Full, by its life-cycle operations";
+    EXPECT_THAT(Take(), IsEmpty());
 }
 
 TEST_F(ContainerTest, AFailedCreationLeavesNothingHalfMade) {

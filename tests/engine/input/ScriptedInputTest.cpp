@@ -284,7 +284,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"press 1 1\npress 2 2",
                 "script.txt:2: 'press' while a touch is held (release it first)"},
         BadLine{"press 1 1\ntap 2 2",
-                "script.txt:2: 'tap' while a touch is held (release it first)"}));
+                "script.txt:2: 'tap' while a touch is held (release it first)"},
+        // Bounds that keep reading and playing a script finite.
+        BadLine{"wait 1\n#xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n",
+                "script.txt:2: the line is longer than 200 characters"},
+        BadLine{"wait 50000\nhold 1 1 30000\nframes 1\nframes 1000000",
+                "script.txt:4: the script plays longer than 86400 s by this line"},
+        BadLine{"t\x1b[2Jap 1 1", R"(script.txt:1: unknown step 't\x1b[2Jap')"}));
 
 class ScriptedInputFileTest : public testing::Test {
 protected:

@@ -80,6 +80,12 @@ protected:
 private:
     friend struct engine::Reflect;
     static constexpr auto Fields() { return std::tuple{Field("exercise", &Probe::exercise)}; }
+};
+
+// A probe that receives the service: only a scene whose installers register it can hold one.
+class WiredProbe : public Probe {
+private:
+    friend struct engine::Reflect;
     void Construct(Service& injected) { service = &injected; }
 };
 
@@ -88,6 +94,7 @@ protected:
     RuntimeTest() {
         journal.clear();
         types.AddBehaviour<Probe>("Probe");
+        types.AddBehaviour<WiredProbe>("WiredProbe");
         types.AddBehaviour<ServiceInstaller>("ServiceInstaller");
         folder = fs::temp_directory_path() / ("knitting-runtime-" + std::to_string(::getpid()));
         fs::remove_all(folder);
@@ -98,8 +105,9 @@ protected:
             R"({"objects": [{"id": "probe", "behaviours": [{"type": "Probe", "exercise": true}]}]})");
         Write("scenes/wired.json", R"({"objects": [
             {"id": "context", "behaviours": [{"type": "ServiceInstaller"}]},
-            {"id": "hidden", "active": false, "behaviours": [{"type": "Probe", "exercise": false}]},
-            {"id": "shown", "behaviours": [{"type": "Probe", "exercise": false}]}]})");
+            {"id": "hidden", "active": false,
+             "behaviours": [{"type": "WiredProbe", "exercise": false}]},
+            {"id": "shown", "behaviours": [{"type": "WiredProbe", "exercise": false}]}]})");
         content.emplace(Content::Load(folder, types));
         runtime.emplace(*content, types, settings);
     }
@@ -161,7 +169,7 @@ TEST_F(RuntimeTest, AWiredSceneInjectsEveryBehaviourBeforeCreationAndInitialises
     EXPECT_EQ(std::vector<std::string>(unloaded, journal.end()),
               (std::vector<std::string>{"probe:Destroy", "shown:Create+injected", "Initialize"}));
     SceneObject& hidden = *runtime->ActiveScene()->Find("hidden");
-    EXPECT_NE(hidden.Get<Probe>()->service, nullptr) << "inactive behaviours are injected too";
+    EXPECT_NE(hidden.Get<WiredProbe>()->service, nullptr) << "inactive behaviours are injected too";
     journal.clear();
     hidden.SetActive(true);
     EXPECT_EQ(journal, (std::vector<std::string>{"hidden:Create+injected"}));

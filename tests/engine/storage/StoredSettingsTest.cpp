@@ -157,7 +157,7 @@ TEST(StoredSettingsInMemory, RefusesAKeyTheFileCouldNotHold) {
 
 struct Damage {
     const char* name;
-    const char* text;
+    std::string text;
     const char* problem;  // part of the one warning line
     int good;             // the value "Good" reads as (0: absent)
 };
@@ -175,6 +175,7 @@ TEST_P(StoredSettingsDamageTest, ReadsAsAbsentWithOneWarningNamingTheFile) {
     EXPECT_THAT(warnings[0], testing::StartsWith("warning: " + file.string() + ": "));
     EXPECT_THAT(warnings[0], HasSubstr(damage.problem));
     EXPECT_EQ(warnings[0].find('\n'), std::string::npos);
+    EXPECT_LT(warnings[0].size(), 400u) << "a short line, whatever the file holds";
     // Reading never rewrites the file.
     EXPECT_EQ(ReadFile(file), damage.text);
 }
@@ -195,7 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Bool", R"({"Good": 7, "Bad": true})", "\"Bad\" holds true", 7},
         Damage{"Object", R"({"Good": 7, "Bad": {"x": 1}})", "\"Bad\" holds {\"x\":1}", 7},
         Damage{"TwoBadKeys", R"({"Bad": [], "Good": 7, "Worse": "x"})",
-               R"("Bad" holds [], "Worse" holds "x")", 7}),
+               R"("Bad" holds [], "Worse" holds "x")", 7},
+        // Numbers past a double and nesting past the stack abort no reader.
+        Damage{"HugeExponent", R"({"CurrentLevel": 1e400})", "not valid JSON (number overflow", 0},
+        Damage{"HugeInArray", "[1e400]", "not valid JSON (number overflow", 0},
+        Damage{"HugeInteger", R"({"Bad": )" + std::string(100000, '9') + "}",
+               "not valid JSON (number overflow", 0},
+        Damage{"DeepNesting",
+               R"({"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+               "nested deeper than 32 levels", 0},
+        Damage{"TooLarge", R"({"Good": 7, "Pad": ")" + std::string(2 << 20, 'x') + "\"}",
+               "larger than 1048576 bytes", 0}),
     [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 TEST_F(StoredSettingsTest, TheFirstSaveOverADamagedFileKeepsACopyOfIt) {

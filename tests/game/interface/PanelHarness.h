@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/Content.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Picture.h"
@@ -73,6 +75,12 @@ struct PanelRecords : engine::Behaviour {
                           Field("indicator", &PanelRecords::indicator, optional)};
     }
 };
+// The scene installer of the panel tests' game scene: the swatches need the event bus.
+struct PanelBus : engine::Behaviour, engine::di::Installer {
+    void InstallBindings(engine::di::Container& container) override {
+        container.BindClass<engine::EventBus>();
+    }
+};
 struct PanelAssets : engine::di::Installer {
     void InstallBindings(engine::di::Container&) override {}
 
@@ -105,6 +113,7 @@ public:
         types.AddBehaviour<ColorButton>("ColorButton");
         types.AddBehaviour<ObjectButton>("ObjectButton");
         types.AddBehaviour<PanelRecords>("PanelRecords");
+        types.AddBehaviour<PanelBus>("PanelBus");
         types.AddAssetInstaller<PanelTemplates>("PanelTemplates");
         types.AddAssetInstaller<PanelAssets>("PanelAssets");
     }
@@ -113,14 +122,17 @@ public:
 
     // The message of the content error that a game scene of `objects` (a JSON array) gives,
     // with the object-button template `objectButton` in the settings asset; none if it loads.
+    // The scene's installer comes after the objects, so that their pointers stay as written.
     static std::optional<std::string> Error(
         const std::string& objects, const std::string& objectButton = ObjectButtonTemplate) {
+        nlohmann::json scene = nlohmann::json::parse(objects);
+        scene.push_back({{"id", "panel-bus"}, {"behaviours", {{{"type", "PanelBus"}}}}});
         const PanelContent content({
             {"content.json", R"({"scenes": ["scenes/game.json"], "settings": "settings.json"})"},
             {"settings.json", R"({"pictures": ["object-button-frame"],
                 "installer": {"type": "PanelAssets",
                               "objectStrip": {"ObjectButtonTemplate": "object-button"}}})"},
-            {"scenes/game.json", R"({"objects": )" + objects + "}"},
+            {"scenes/game.json", R"({"objects": )" + scene.dump() + "}"},
             {"templates/object-button.json", objectButton},
         });
         try {

@@ -50,7 +50,8 @@ struct EffectTemplates : engine::di::Installer {
 const EffectTemplates& Templates() {
     static const engine::Content content = [] {
         PresentationContent files({
-            {"content.json", R"({"scenes": ["scenes/empty.json"], "settings": "settings.json"})"},
+            {"content.json",
+             R"({"scenes": ["scenes/empty.json", "scenes/empty.json"], "settings": "settings.json"})"},
             {"settings.json", R"({"installer": {"type": "EffectTemplates",
                                                  "confetti": "finish-effect",
                                                  "bare": "bare-effect"}})"},

@@ -51,7 +51,8 @@ public:
 
     // A manifest of one scene, scenes/game.json, holding `objects` (a JSON array).
     static std::map<std::string, std::string> OneScene(const std::string& objects) {
-        return {{"content.json", R"({"scenes": ["scenes/game.json"]})"},
+        // Listed as scene 1 too: the game loads that one.
+        return {{"content.json", R"({"scenes": ["scenes/game.json", "scenes/game.json"]})"},
                 {"scenes/game.json", R"({"objects": )" + objects + "}"}};
     }
 

@@ -331,8 +331,7 @@ TEST(TransformMotionContentTest, ContentAuthorsItByItsFieldNamesAndRejectsAnUnkn
         {"id": "display-platform", "position": [0, 0.45, -1.0], "rotation": [0, 20, 0],
          "behaviours": [{"type": "TransformMotion", "_canRotate": true, "_canLoopRotation": true,
                          "_rotateTo": [0, 380, 0], "_rotateDuration": 24,
-                         "_easeTypeRotation": 1}]},
-        {"id": "analytics", "behaviours": [{"type": "Analytics"}]}])"));
+                         "_easeTypeRotation": 1}]}])"));
     EXPECT_EQ(good.Error(), std::nullopt);
 
     const PresentationContent bad(PresentationContent::OneScene(R"([

@@ -36,8 +36,7 @@ TEST(WiringTest, TheGameSceneRegistersEachComponentAndRecordOnceInInstallerOrder
     const std::vector<std::pair<std::string, Kind>> expected{
         {"TickManager", Kind::Instance},
         {"Scene", Kind::Instance},
-        {"vector<LevelController::LevelData, allocator<LevelController::LevelData> >",
-         Kind::Instance},
+        {"vector<LevelController::LevelData>", Kind::Instance},
         {"UIObjectController::Settings", Kind::Instance},
         {"MechanicIndicator::Settings", Kind::Instance},
         {"ParticleManager::Settings", Kind::Instance},
