@@ -21,8 +21,8 @@ class SceneObject;
 // The target is a path of child names below the state machine's object, or the id of an object
 // below it; empty (or absent), the object itself. Values are offsets from the target's pose
 // when the machine first advanced, so a layout change of the scene never fights the key frames:
-// a position is added, a rotation (Euler degrees, so a key may turn more than half a turn) is
-// applied after the target's own, a scale multiplies. Times lie in 0..1 and rise from key to
+// a position is added, a rotation (Euler degrees, so a key may turn more than half a turn)
+// turns the target about its own axes, a scale multiplies. Times lie in 0..1 and rise from key to
 // key; before the first key and after the last the value holds. Between two keys the value
 // follows the ease ("linear" when absent), restarted at each key.
 struct KeyFrameTrack {
