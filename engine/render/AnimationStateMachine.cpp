@@ -155,8 +155,8 @@ void AnimationStateMachine::Bind() {
                 // Content never gets here with these; tracks written in code may.
                 if (!target || !property || !curve) {
                     detail::ReportMisuse("the animation state machine on '" + Object().Name() +
-                                         "' cannot pose '" + track.target + "' (" +
-                                         track.property + ", " + track.ease + ")");
+                                         "' cannot pose '" + track.target + "' (" + track.property +
+                                         ", " + track.ease + ")");
                     continue;
                 }
                 const engine::Transform& pose = target->Transform();
@@ -194,10 +194,10 @@ void AnimationStateMachine::Validate(const AnimationStateMachine& machine, Conte
             for (std::size_t t = 0; t < states[s].tracks.size(); ++t) {
                 const std::string& target = states[s].tracks[t].target;
                 if (KeyFrameTrack::FindTarget(machine.Object(), target)) continue;
-                check.Fail("layers/" + std::to_string(l) + "/states/" + std::to_string(s) +
-                               "/tracks/" + std::to_string(t) + "/target",
-                           "no object '" + target + "' below '" + machine.Object().Name() +
-                               "' to pose");
+                check.Fail(
+                    "layers/" + std::to_string(l) + "/states/" + std::to_string(s) + "/tracks/" +
+                        std::to_string(t) + "/target",
+                    "no object '" + target + "' below '" + machine.Object().Name() + "' to pose");
             }
         }
     }

@@ -113,15 +113,15 @@ std::optional<Ease> KeyFrameTrack::EaseNamed(std::string_view name) {
 void KeyFrameTrack::Key::Validate(const Key& key, ContentCheck& check) {
     check.Require(key.time >= 0.0f && key.time <= 1.0f, "time",
                   "a key's time is a normalised time, from 0 to 1");
-    check.Require(std::isfinite(key.value.x) && std::isfinite(key.value.y) &&
-                      std::isfinite(key.value.z),
-                  "value", "a key's value is three finite numbers");
+    check.Require(
+        std::isfinite(key.value.x) && std::isfinite(key.value.y) && std::isfinite(key.value.z),
+        "value", "a key's value is three finite numbers");
 }
 
 void KeyFrameTrack::Validate(const KeyFrameTrack& track, ContentCheck& check) {
-    check.Require(PropertyNamed(track.property).has_value(), "property",
-                  "unknown property '" + track.property + "'; the properties are " +
-                      Names(properties));
+    check.Require(
+        PropertyNamed(track.property).has_value(), "property",
+        "unknown property '" + track.property + "'; the properties are " + Names(properties));
     check.Require(EaseNamed(track.ease).has_value(), "ease",
                   "unknown ease '" + track.ease + "'; the eases are " + Names(curves));
     for (std::size_t i = 1; i < track.keys.size(); ++i)
@@ -132,8 +132,8 @@ void KeyFrameTrack::Validate(const KeyFrameTrack& track, ContentCheck& check) {
 
 Vec3 KeyFrameTrack::Sample(float t, Ease curve) const {
     if (keys.empty()) return Vec3(0.0f);
-    const auto after = std::find_if(keys.begin(), keys.end(),
-                                    [t](const Key& key) { return key.time > t; });
+    const auto after =
+        std::find_if(keys.begin(), keys.end(), [t](const Key& key) { return key.time > t; });
     if (after == keys.begin()) return keys.front().value;
     if (after == keys.end()) return keys.back().value;
     const Key& from = *(after - 1);

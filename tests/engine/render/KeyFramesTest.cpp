@@ -59,7 +59,8 @@ TEST_F(KeyFramesTest, AStatePosesItsTargetAtItsNormalisedTimeAndHoldsTheEnd) {
 }
 
 TEST_F(KeyFramesTest, ALoopingStateWrapsAndEasingRestartsAtEachKey) {
-    AnimationStateMachine& machine = MakeMachine(R"({"name": "SPIN", "length": 1, "loop": true, "next": "", "tracks": [
+    AnimationStateMachine& machine =
+        MakeMachine(R"({"name": "SPIN", "length": 1, "loop": true, "next": "", "tracks": [
         {"target": "Arm", "property": "position", "ease": "inQuad", "keys": [
             {"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [1, 0, 0]},
             {"time": 1, "value": [3, 0, 0]}]}]})");
@@ -73,10 +74,10 @@ TEST_F(KeyFramesTest, ALoopingStateWrapsAndEasingRestartsAtEachKey) {
 }
 
 TEST_F(KeyFramesTest, AStateThatHandsOverPosesItsLastKeyFirst) {
-    AnimationStateMachine& machine = MakeMachine(
-        std::string(R"({"name": "HIT", "length": 0.5, "loop": false, "next": "IDLE",
+    AnimationStateMachine& machine =
+        MakeMachine(std::string(R"({"name": "HIT", "length": 0.5, "loop": false, "next": "IDLE",
                        "tracks": [)") +
-        slide + "]}");
+                    slide + "]}");
     world.Frame([&] { machine.Play("HIT"); });
     world.Frames(1, 0.4f);
     EXPECT_NEAR(ArmPosition().x, 0.8f, 1e-5f);
@@ -116,10 +117,10 @@ TEST_F(KeyFramesTest, TargetsAreThePathsOrIdsBelowTheObjectOrTheObjectItself) {
 }
 
 TEST_F(KeyFramesTest, PosingAllocatesNothing) {
-    AnimationStateMachine& machine = MakeMachine(
-        std::string(R"({"name": "HIT", "length": 0.25, "loop": false, "next": "IDLE",
+    AnimationStateMachine& machine =
+        MakeMachine(std::string(R"({"name": "HIT", "length": 0.25, "loop": false, "next": "IDLE",
                        "tracks": [)") +
-        slide + "]}");
+                    slide + "]}");
     world.Frame([&] { machine.Play("HIT"); });
     const HeapCounter heap;
     for (int frame = 0; frame < 40; ++frame) {

@@ -239,15 +239,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadRender{"TargetOutsideTheObject", sceneFile,
                   Posed(Track("b", "position", R"([{"time": 0, "value": [0, 0, 0]}])")),
                   std::string(track0) + "/target: no object 'b' below 'a' to pose"},
-        BadRender{"TimeAfterTheEnd", sceneFile,
-                  Posed(Track("arm", "scale", R"([{"time": 0, "value": [1, 1, 1]},
+        BadRender{
+            "TimeAfterTheEnd", sceneFile,
+            Posed(Track("arm", "scale", R"([{"time": 0, "value": [1, 1, 1]},
                                                   {"time": 1.5, "value": [2, 2, 2]}])")),
-                  std::string(track0) +
-                      "/keys/1/time: a key's time is a normalised time, from 0 to 1"},
-        BadRender{"TimeBeforeTheStart", sceneFile,
-                  Posed(Track("arm", "scale", R"([{"time": -0.1, "value": [1, 1, 1]}])")),
-                  std::string(track0) +
-                      "/keys/0/time: a key's time is a normalised time, from 0 to 1"},
+            std::string(track0) + "/keys/1/time: a key's time is a normalised time, from 0 to 1"},
+        BadRender{
+            "TimeBeforeTheStart", sceneFile,
+            Posed(Track("arm", "scale", R"([{"time": -0.1, "value": [1, 1, 1]}])")),
+            std::string(track0) + "/keys/0/time: a key's time is a normalised time, from 0 to 1"},
         BadRender{"KeysOutOfOrder", sceneFile,
                   Posed(Track("Arm", "rotation", R"([{"time": 0.5, "value": [0, 0, 0]},
                                                     {"time": 0.2, "value": [0, 90, 0]}])")),
@@ -271,8 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(track0) + "/keys/0/time: expected a number, found \"NaN\""},
         BadRender{"NoKeys", sceneFile, Posed(Track("Arm", "position", "[]")),
                   std::string(track0) + "/keys: needs at least 1 entry, has 0"},
-        BadRender{"UnknownEase", sceneFile,
-                  Posed(R"({"property": "scale", "ease": "wobbly",
+        BadRender{"UnknownEase", sceneFile, Posed(R"({"property": "scale", "ease": "wobbly",
                             "keys": [{"time": 0, "value": [1, 1, 1]}]})"),
                   std::string(track0) + "/ease: unknown ease 'wobbly'; the eases are linear, " +
                       "inSine, outSine, inOutSine, inQuad, outQuad, inOutQuad, inCubic, "
