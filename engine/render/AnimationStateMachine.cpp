@@ -1,5 +1,6 @@
 #include "engine/render/AnimationStateMachine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/StateMachineScheduler.h"
@@ -117,18 +118,90 @@ void AnimationStateMachine::OnDisable() {
 void AnimationStateMachine::Advance(std::uint64_t frame, float seconds) {
     // Filled already unless the layers were authored after creation; then only this once.
     if (_progress.size() < _layers.size()) _progress.resize(_layers.size());
+    if (!_bound) Bind();
     for (std::size_t i = 0; i < _layers.size(); ++i) {
-        Progress& progress = _progress[i];
-        if (progress.playedFrame == frame) continue;
-        progress.seconds += seconds;
-        const Layer& layer = _layers[i];
-        const State* state = Current(layer, &progress);
-        if (!state || state->loop || state->next.empty() || Normalized(progress, layer) < 1.0)
-            continue;
-        const int next = layer.Find(state->next);
-        if (next < 0) continue;
-        progress.state = next;
-        progress.seconds = 0.0;
+        const int layer = static_cast<int>(i);
+        if (_progress[i].playedFrame != frame) Step(layer, seconds);
+        const Progress& progress = _progress[i];
+        const State* state = Current(_layers[i], &progress);
+        if (!state || state->tracks.empty()) continue;
+        const double normalized = Normalized(progress, _layers[i]);
+        Pose(layer, progress.state,
+             state->loop ? normalized - std::floor(normalized) : std::min(normalized, 1.0));
+    }
+}
+
+void AnimationStateMachine::Step(int layerIndex, float seconds) {
+    Progress& progress = _progress[static_cast<std::size_t>(layerIndex)];
+    progress.seconds += seconds;
+    const Layer& layer = _layers[static_cast<std::size_t>(layerIndex)];
+    const State* state = Current(layer, &progress);
+    if (!state || state->loop || state->next.empty() || Normalized(progress, layer) < 1.0) return;
+    const int next = layer.Find(state->next);
+    if (next < 0) return;
+    // Its last pose, which a long frame would otherwise skip.
+    Pose(layerIndex, progress.state, 1.0);
+    progress.state = next;
+    progress.seconds = 0.0;
+}
+
+void AnimationStateMachine::Bind() {
+    _bound = true;
+    for (std::size_t l = 0; l < _layers.size(); ++l) {
+        const std::vector<State>& states = _layers[l].states;
+        for (std::size_t s = 0; s < states.size(); ++s) {
+            for (const KeyFrameTrack& track : states[s].tracks) {
+                SceneObject* target = KeyFrameTrack::FindTarget(Object(), track.target);
+                const auto property = KeyFrameTrack::PropertyNamed(track.property);
+                const auto curve = KeyFrameTrack::EaseNamed(track.ease);
+                // Content never gets here with these; tracks written in code may.
+                if (!target || !property || !curve) {
+                    detail::ReportMisuse("the animation state machine on '" + Object().Name() +
+                                         "' cannot pose '" + track.target + "' (" + track.property +
+                                         ", " + track.ease + ")");
+                    continue;
+                }
+                const engine::Transform& pose = target->Transform();
+                _bindings.push_back({static_cast<int>(l), static_cast<int>(s), &track, *property,
+                                     *curve, Live<SceneObject>(*target), pose.LocalPosition(),
+                                     pose.LocalRotation(), pose.LocalScale()});
+            }
+        }
+    }
+}
+
+void AnimationStateMachine::Pose(int layer, int state, double t) {
+    for (const Binding& binding : _bindings) {
+        if (binding.layer != layer || binding.state != state || !binding.target) continue;
+        const Vec3 value = binding.track->Sample(static_cast<float>(t), binding.curve);
+        engine::Transform& pose = binding.target->Transform();
+        switch (binding.property) {
+            case KeyFrameTrack::Property::Position:
+                pose.SetLocalPosition(binding.restPosition + value);
+                break;
+            case KeyFrameTrack::Property::Rotation:
+                pose.SetLocalRotation(binding.restRotation * FromEuler(value));
+                break;
+            case KeyFrameTrack::Property::Scale:
+                pose.SetLocalScale(binding.restScale * value);
+                break;
+        }
+    }
+}
+
+void AnimationStateMachine::Validate(const AnimationStateMachine& machine, ContentCheck& check) {
+    for (std::size_t l = 0; l < machine._layers.size(); ++l) {
+        const std::vector<State>& states = machine._layers[l].states;
+        for (std::size_t s = 0; s < states.size(); ++s) {
+            for (std::size_t t = 0; t < states[s].tracks.size(); ++t) {
+                const std::string& target = states[s].tracks[t].target;
+                if (KeyFrameTrack::FindTarget(machine.Object(), target)) continue;
+                check.Fail(
+                    "layers/" + std::to_string(l) + "/states/" + std::to_string(s) + "/tracks/" +
+                        std::to_string(t) + "/target",
+                    "no object '" + target + "' below '" + machine.Object().Name() + "' to pose");
+            }
+        }
     }
 }
 

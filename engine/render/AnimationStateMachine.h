@@ -7,7 +7,10 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/math/Rotation.h"
+#include "engine/render/KeyFrameTrack.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Live.h"
 #include "engine/scene/Reflect.h"
 
 namespace engine {
@@ -19,11 +22,17 @@ class StateMachineScheduler;
 // The scene's state-machine scheduler advances every active one once a frame, after the
 // per-frame callbacks; a state played in a frame first advances in the next one.
 //
-// Authored: "layers": [{"name", "states": [{"name", "length", "loop", "next"}]}]. The first
-// state of each layer is current from creation, which counts as a play of it. A looping state
-// never ends, so it cannot name a next state; its normalised time keeps growing (its whole part
-// counts the loops). A state ends when its normalised time reaches 1 (within 1e-6 s); the next
-// one starts from 0 in that same advance. States drive no transforms.
+// Authored: "layers": [{"name", "states": [{"name", "length", "loop", "next", "tracks"}]}]. The
+// first state of each layer is current from creation, which counts as a play of it. A looping
+// state never ends, so it cannot name a next state; its normalised time keeps growing (its whole
+// part counts the loops). A state ends when its normalised time reaches 1 (within 1e-6 s); the
+// next one starts from 0 in that same advance.
+//
+// A state's optional "tracks" (see KeyFrameTrack) pose its object and the objects below it. Each
+// advance, a layer's current state poses its targets at its normalised time: the fraction of a
+// loop for a looping state, else held at 1 once it has ended; a state that hands over poses at 1
+// first. Only the advance writes transforms, and a state without tracks leaves its targets where
+// the last one put them. A target that does not exist is a load error.
 //
 // Disabling the machine pauses it; enabled again, it goes on where it was.
 class AnimationStateMachine : public Behaviour {
@@ -55,13 +64,15 @@ private:
         float length = 1.0f;  // seconds
         bool loop = false;
         std::string next;  // empty: stays current
+        std::vector<KeyFrameTrack> tracks;
 
     private:
         friend struct engine::Reflect;
         static constexpr auto Fields() {
             return std::tuple{
                 engine::Field("name", &State::name), engine::Field("length", &State::length),
-                engine::Field("loop", &State::loop), engine::Field("next", &State::next)};
+                engine::Field("loop", &State::loop), engine::Field("next", &State::next),
+                engine::Field("tracks", &State::tracks, {.optional = true})};
         }
         static void Validate(const State& state, ContentCheck& check);
     };
@@ -90,10 +101,24 @@ private:
         std::uint64_t playedFrame = NeverPlayed;
     };
 
+    // A track of one state, bound to its target and the target's rest pose.
+    struct Binding {
+        int layer;
+        int state;
+        const KeyFrameTrack* track;
+        KeyFrameTrack::Property property;
+        motion::Ease curve;
+        Live<SceneObject> target;
+        Vec3 restPosition;
+        Quat restRotation;
+        Vec3 restScale;
+    };
+
     static constexpr auto Fields() {
         return std::tuple{
             engine::Field("layers", &AnimationStateMachine::_layers, {.minCount = 1})};
     }
+    static void Validate(const AnimationStateMachine& machine, ContentCheck& check);
 
     // Called by the scheduler once a frame with the frame's number and scaled duration.
     void Advance(std::uint64_t frame, float seconds);
@@ -105,9 +130,16 @@ private:
     static const State* Current(const Layer& layer, const Progress* progress);
     static double Normalized(const Progress& progress, const Layer& layer);
     void Start(int layer, int state, double normalizedTime);
+    // Moves a layer on by `seconds`, handing over to the next state when one ends.
+    void Step(int layer, float seconds);
+    // Binds every track on the first advance, the rest poses as they stand then.
+    void Bind();
+    void Pose(int layer, int state, double t);
 
     std::vector<Layer> _layers;
     std::vector<Progress> _progress;  // by layer; filled at creation or first play
+    std::vector<Binding> _bindings;
+    bool _bound = false;
 };
 
 }  // namespace engine

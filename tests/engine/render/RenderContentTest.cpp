@@ -197,6 +197,90 @@ std::string Machine(const char* states) {
         std::string(states) + "}]}");
 }
 
+// Object "a" with a child "Arm" (id "arm"), its machine's one state posed by `track`; a second
+// top-level object "b" lies outside it.
+std::string Posed(const std::string& track) {
+    return R"({"objects": [
+        {"id": "a", "behaviours": [{"type": "AnimationStateMachine", "layers": [
+            {"name": "Base", "states": [{"name": "HIT", "length": 1, "loop": false, "next": "",
+                                         "tracks": [)" +
+           track + R"(]}]}]}],
+         "children": [{"id": "arm", "name": "Arm"}]},
+        {"id": "b"}]})";
+}
+
+// A track of `property` on `target` with the keys `keys`.
+std::string Track(const char* target, const char* property, const char* keys) {
+    return std::string(R"({"target": ")") + target + R"(", "property": ")" + property +
+           R"(", "keys": )" + keys + "}";
+}
+
+const char* const track0 = "/objects/0/behaviours/0/layers/0/states/0/tracks/0";
+
+TEST_F(RenderContentTest, AnInstancePosesItsOwnObjectsAndLeavesThePrototypeAlone) {
+    folder.Write(sceneFile, Posed(Track("arm", "position", R"([{"time": 0, "value": [0, 0, 0]},
+                                                            {"time": 1, "value": [0, 3, 0]}])")));
+    const Content content = Load();
+    testing_support::RenderWorld world;
+    CloneAll(content.ScenePrototype(0), world.scene);
+    AnimationStateMachine& machine = On<AnimationStateMachine>(world.scene, "a");
+    world.Frame([&] { machine.Play("HIT", 0, 0.0f); });
+    world.Frames(30);
+    EXPECT_NEAR(world.scene.Find("arm")->Transform().LocalPosition().y, 1.5f, 1e-5f);
+    EXPECT_EQ(content.ScenePrototype(0).Find("arm")->Transform().LocalPosition().y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyFrames, BadRenderContentTest,
+    ::testing::Values(
+        BadRender{"TargetNotBelowTheObject", sceneFile,
+                  Posed(Track("Arm/Hand", "position", R"([{"time": 0, "value": [0, 0, 0]}])")),
+                  std::string(track0) + "/target: no object 'Arm/Hand' below 'a' to pose"},
+        BadRender{"TargetOutsideTheObject", sceneFile,
+                  Posed(Track("b", "position", R"([{"time": 0, "value": [0, 0, 0]}])")),
+                  std::string(track0) + "/target: no object 'b' below 'a' to pose"},
+        BadRender{
+            "TimeAfterTheEnd", sceneFile,
+            Posed(Track("arm", "scale", R"([{"time": 0, "value": [1, 1, 1]},
+                                                  {"time": 1.5, "value": [2, 2, 2]}])")),
+            std::string(track0) + "/keys/1/time: a key's time is a normalised time, from 0 to 1"},
+        BadRender{
+            "TimeBeforeTheStart", sceneFile,
+            Posed(Track("arm", "scale", R"([{"time": -0.1, "value": [1, 1, 1]}])")),
+            std::string(track0) + "/keys/0/time: a key's time is a normalised time, from 0 to 1"},
+        BadRender{"KeysOutOfOrder", sceneFile,
+                  Posed(Track("Arm", "rotation", R"([{"time": 0.5, "value": [0, 0, 0]},
+                                                    {"time": 0.2, "value": [0, 90, 0]}])")),
+                  std::string(track0) +
+                      "/keys/1/time: keys are in order: each comes later than the one before"},
+        BadRender{"TwoKeysAtOneTime", sceneFile,
+                  Posed(Track("Arm", "rotation", R"([{"time": 0.5, "value": [0, 0, 0]},
+                                                    {"time": 0.5, "value": [0, 90, 0]}])")),
+                  std::string(track0) +
+                      "/keys/1/time: keys are in order: each comes later than the one before"},
+        BadRender{"UnknownProperty", sceneFile,
+                  Posed(Track("Arm", "colour", R"([{"time": 0, "value": [0, 0, 0]}])")),
+                  std::string(track0) +
+                      "/property: unknown property 'colour'; the properties are position, "
+                      "rotation, scale"},
+        BadRender{"ValueBeyondAFloat", sceneFile,
+                  Posed(Track("Arm", "position", R"([{"time": 0, "value": [0, 1e39, 0]}])")),
+                  std::string(track0) + "/keys/0/value/1: 1e+39 is out of range for a float"},
+        BadRender{"TimeNotANumber", sceneFile,
+                  Posed(Track("Arm", "position", R"([{"time": "NaN", "value": [0, 0, 0]}])")),
+                  std::string(track0) + "/keys/0/time: expected a number, found \"NaN\""},
+        BadRender{"NoKeys", sceneFile, Posed(Track("Arm", "position", "[]")),
+                  std::string(track0) + "/keys: needs at least 1 entry, has 0"},
+        BadRender{"UnknownEase", sceneFile, Posed(R"({"property": "scale", "ease": "wobbly",
+                            "keys": [{"time": 0, "value": [1, 1, 1]}]})"),
+                  std::string(track0) + "/ease: unknown ease 'wobbly'; the eases are linear, " +
+                      "inSine, outSine, inOutSine, inQuad, outQuad, inOutQuad, inCubic, "
+                      "outCubic, inOutCubic, inQuart, outQuart, inOutQuart, inQuint, outQuint, "
+                      "inOutQuint, inExpo, outExpo, inOutExpo, inCirc, outCirc, inOutCirc, "
+                      "inElastic, outElastic, inOutElastic, inBack, outBack, inOutBack, "
+                      "inBounce, outBounce, inOutBounce"}),
+    [](const ::testing::TestParamInfo<BadRender>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Files, BadRenderContentTest,
     ::testing::Values(
