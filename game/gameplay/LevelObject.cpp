@@ -27,6 +27,18 @@ engine::Color WithAlpha(engine::Color color, float alpha) {
     return {color.r, color.g, color.b, alpha};
 }
 
+// The pieces a part is built from beside its own shape follow its alpha, each in its own colour.
+void SetPiecesAlpha(engine::SceneObject& part, float alpha) {
+    for (int i = 0; i < part.ChildCount(); ++i) {
+        engine::SceneObject& piece = *part.Child(i);
+        if (engine::MeshRenderer* renderer = PaintableRenderer(piece)) {
+            const engine::Color color = renderer->SharedMaterial()->MainColor();
+            renderer->OwnMaterial().SetMainColor(WithAlpha(color, alpha));
+        }
+        SetPiecesAlpha(piece, alpha);
+    }
+}
+
 void HideChildren(const engine::Live<engine::SceneObject>& parent) {
     if (!parent) return;
     for (int i = 0; i < parent->ChildCount(); ++i) parent->Child(i)->SetActive(false);
@@ -101,6 +113,7 @@ void LevelObject::EnableUiModel(std::int32_t index) {
         // The renderer's own copy: other objects sharing the material keep their colour.
         renderer->OwnMaterial().SetMainColor(WithAlpha(_baseColor, 0.5f));
     }
+    SetPiecesAlpha(*part, 0.5f);
     _targetObject = *part;
     // Choosing the next part ends the undo of the last placement: the strip brings back only the
     // button pressed last, so taking back an earlier part would leave its button hidden for good.
@@ -121,6 +134,7 @@ void LevelObject::OnUpdate() {
         _dummyObject = copy;
         if (engine::MeshRenderer* renderer = PaintableRenderer(copy))
             renderer->OwnMaterial().SetMainColor(WithAlpha(_baseColor, 1.0f));
+        SetPiecesAlpha(copy, 1.0f);
     }
 
     // The target point P, at the guide's depth in front of the camera.

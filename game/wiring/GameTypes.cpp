@@ -14,6 +14,7 @@
 #include "game/interface/ColorButton.h"
 #include "game/interface/ObjectButton.h"
 #include "game/presentation/Analytics.h"
+#include "game/presentation/DisplayShelf.h"
 #include "game/presentation/FixedRatio.h"
 #include "game/presentation/TransformMotion.h"
 #include "game/state/GameObservables.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.AddBehaviour<FixedRatio>("FixedRatio");
     types.AddBehaviour<TransformMotion>("TransformMotion");
     types.AddBehaviour<Analytics>("Analytics");
+    types.AddBehaviour<DisplayShelf>("DisplayShelf");
     types.AddAssetInstaller<GameSettingsInstaller>("GameSettingsInstaller");
     // The boot scene hands over to it, and every next level and restart loads it again.
     types.RequireScene(1, "the game scene");

@@ -153,6 +153,36 @@ TEST_F(LevelObjectTest, AChosenPartShowsAsAHalfTransparentGuideInItsOwnMaterialO
     EXPECT_EQ(sharing.Get<engine::MeshRenderer>()->OwnMaterial().MainColor(), PartColor);
 }
 
+TEST_F(LevelObjectTest, ThePiecesOfAPartFollowItsGuideAndItsCopyEachInItsOwnColour) {
+    StageLevel(3, 1, MechanicState::UI);
+    constexpr engine::Color PieceColor{0.2f, 0.3f, 0.9f, 1.0f};
+    auto pieceMaterial = std::make_shared<engine::Material>("piece");
+    pieceMaterial->SetMainColor(PieceColor);
+    engine::SceneObject& piece = game.Object("Piece", &level.Part(2));
+    engine::SceneObject& inner = game.Object("Inner Piece", &piece);
+    piece.Add<engine::MeshRenderer>().SetSharedMaterial(pieceMaterial);
+    inner.Add<engine::MeshRenderer>().SetSharedMaterial(pieceMaterial);
+
+    Select(2);
+    const engine::Color halfPiece{PieceColor.r, PieceColor.g, PieceColor.b, 0.5f};
+    EXPECT_EQ(piece.Get<engine::MeshRenderer>()->OwnMaterial().MainColor(), halfPiece);
+    EXPECT_EQ(inner.Get<engine::MeshRenderer>()->OwnMaterial().MainColor(), halfPiece);
+    EXPECT_EQ(pieceMaterial->MainColor(), PieceColor) << "the shared material keeps its colour";
+
+    game.touch.Hold(ScreenPointOfPart(2));
+    game.Frame();
+    ASSERT_EQ(level.parts->ChildCount(), 4);
+    engine::SceneObject& copy = *level.parts->Child(3);
+    ASSERT_EQ(copy.ChildCount(), 1);
+    engine::SceneObject& copiedPiece = *copy.Child(0);
+    ASSERT_EQ(copiedPiece.ChildCount(), 1);
+    EXPECT_EQ(copiedPiece.Get<engine::MeshRenderer>()->OwnMaterial().MainColor(), PieceColor);
+    EXPECT_EQ(copiedPiece.Child(0)->Get<engine::MeshRenderer>()->OwnMaterial().MainColor(),
+              PieceColor);
+    EXPECT_EQ(piece.Get<engine::MeshRenderer>()->OwnMaterial().MainColor(), halfPiece)
+        << "the guide's pieces stay half transparent";
+}
+
 TEST_F(LevelObjectTest, AnIndexThatNamesNoPartIsIgnoredCopiesIncluded) {
     StageLevel(3, 1, MechanicState::UI);
     Place(0);
