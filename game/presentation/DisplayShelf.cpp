@@ -7,7 +7,7 @@
 
 namespace knitting {
 
-void DisplayShelf::OnStart() {
+void DisplayShelf::OnCreate() {
     const int level = ReadStoredLevel(GetScene().Runtime().Settings());
     for (int k = 0; k < static_cast<int>(_earlierObjects.size()); ++k)
         if (engine::SceneObject* object = _earlierObjects[static_cast<std::size_t>(k)].Get())

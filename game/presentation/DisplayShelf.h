@@ -10,11 +10,11 @@
 namespace knitting {
 
 // The display shows what the player has made so far: `_earlierObjects` holds one object a level,
-// and at the start of the scene entry k is shown when the stored level is above k, hidden
+// and as the scene loads entry k is shown when the stored level is above k, hidden
 // otherwise. The object finished in this level then flies in beside those of the levels before.
 class DisplayShelf : public engine::Behaviour {
 protected:
-    void OnStart() override;
+    void OnCreate() override;
 
 private:
     friend struct engine::Reflect;
