@@ -1,4 +1,4 @@
-// knitting: plays the game headless from its content folder.
+// knitting: plays the game from its content folder, headless or in a window.
 
 #include <cstdlib>
 #include <filesystem>
@@ -88,7 +88,8 @@ std::optional<double> Decimal(const std::string& text, bool whole, double min, d
 
 int main(int argc, char** argv) {
     Options options;
-    CLI::App app{"Plays the knitting game headless at 60 frames per second.", "knitting"};
+    CLI::App app{"Plays the knitting game at 60 frames per second, headless or in a window.",
+                 "knitting"};
     app.add_option("--content", options.content, "content folder (default: the installed one)");
     app.add_option("--settings", options.settings,
                    "stored settings file (default: $XDG_DATA_HOME/knitting/settings.json)");
