@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     app.add_option(
         "--seconds", options.seconds,
         "seconds of game time to run (default: until the script or autoplay ends, plus 1 s)");
-    app.add_option("--script", options.script, "replay scripted input from this file (with --autoplay, before it)");
+    app.add_option("--script", options.script,
+                   "replay scripted input from this file (with --autoplay, before it)");
     app.add_option("--screen", options.screen, "screen size in pixels, WxH (default 1080x1920)");
     app.add_flag("--autoplay", options.autoplay,
                  "play as a player would, by touches and clicks, through the next-level button");

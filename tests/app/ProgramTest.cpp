@@ -143,13 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"NoAssetInstallers", "scenes/game.json",
                     [](Json& scene) { scene.erase("assetInstallers"); },
                     "is not registered in the game scene's container"},
-        ContentCase{
-            "ANameWithANewline", "scenes/game.json",
-            [](Json& scene) {
-                testing::ObjectWithId(scene, "swatch-1")["behaviours"][1]["picture"] =
-                    "swatch\nred";
-            },
-            R"(no picture with id 'swatch\nred')"},
+        ContentCase{"ANameWithANewline", "scenes/game.json",
+                    [](Json& scene) {
+                        testing::ObjectWithId(scene, "swatch-1")["behaviours"][1]["picture"] =
+                            "swatch\nred";
+                    },
+                    R"(no picture with id 'swatch\nred')"},
         ContentCase{"AListNoLevelNeeds", "scenes/game.json",
                     [](Json& scene) {
                         Json& buttons = Context(scene)[1]["settings"]["UIBase"]["RestartButtons"];

@@ -97,14 +97,18 @@ private:
             lines += "tap " + Point(pick(targets)) + "\n";
         } else if (roll < 0.8) {
             const bool atGuide = phase == MechanicState::UI && !guides.empty() && Chance(0.8);
-            lines += "hold " + Point(atGuide ? pick(guides) : anywhere()) + " " +
-                     std::to_string(Uniform(0.05f, 1.5f)) + "\n";
+            // Drawn one statement each: the operands of + are evaluated in no fixed order, and
+            // a seed must play the same with every compiler.
+            const float seconds = Uniform(0.05f, 1.5f);
+            const engine::Vec2 at = atGuide ? pick(guides) : anywhere();
+            lines += "hold " + Point(at) + " " + std::to_string(seconds) + "\n";
         } else {
             lines += "press " + Point(anywhere()) + "\n";
-            for (std::size_t i = 0, moves = 1 + Index(5); i < moves; ++i)
-                lines += "move " +
-                         Point(guides.empty() || Chance(0.5) ? anywhere() : pick(guides)) +
-                         "\nframes " + std::to_string(Index(20)) + "\n";
+            for (std::size_t i = 0, moves = 1 + Index(5); i < moves; ++i) {
+                const std::size_t frames = Index(20);
+                const engine::Vec2 to = guides.empty() || Chance(0.5) ? anywhere() : pick(guides);
+                lines += "move " + Point(to) + "\nframes " + std::to_string(frames) + "\n";
+            }
             lines += "release\n";
         }
         return lines;
