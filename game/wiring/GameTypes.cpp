@@ -15,6 +15,7 @@
 #include "game/interface/ObjectButton.h"
 #include "game/presentation/Analytics.h"
 #include "game/presentation/DisplayShelf.h"
+#include "game/presentation/LevelVariants.h"
 #include "game/presentation/FixedRatio.h"
 #include "game/presentation/TransformMotion.h"
 #include "game/state/GameObservables.h"
@@ -46,6 +47,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.AddBehaviour<TransformMotion>("TransformMotion");
     types.AddBehaviour<Analytics>("Analytics");
     types.AddBehaviour<DisplayShelf>("DisplayShelf");
+    types.AddBehaviour<LevelVariants>("LevelVariants");
     types.AddAssetInstaller<GameSettingsInstaller>("GameSettingsInstaller");
     // The boot scene hands over to it, and every next level and restart loads it again.
     types.RequireScene(1, "the game scene");
