@@ -53,11 +53,17 @@ std::optional<std::string> WritePicture(const std::filesystem::path& file, const
             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4)
         return "a picture of " + std::to_string(picture.width) + "x" +
                std::to_string(picture.height) + " pixels needs that many RGBA pixels";
+    return WriteRgbaPng(file, picture.width, picture.height, picture.rgba.data(), false);
+}
+
+std::optional<std::string> WriteRgbaPng(const std::filesystem::path& file, int width, int height,
+                                        const std::uint8_t* rgba, bool fast) {
     PngImage image;
-    image->width = static_cast<png_uint_32>(picture.width);
-    image->height = static_cast<png_uint_32>(picture.height);
+    image->width = static_cast<png_uint_32>(width);
+    image->height = static_cast<png_uint_32>(height);
     image->format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(image.get(), file.c_str(), 0, picture.rgba.data(), 0, nullptr))
+    if (fast) image->flags |= PNG_IMAGE_FLAG_FAST;
+    if (!png_image_write_to_file(image.get(), file.c_str(), 0, rgba, 0, nullptr))
         return image.Message();
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,5 +19,10 @@ std::optional<std::string> ReadPicture(const std::filesystem::path& file, Pictur
 
 // Writes `picture` as an 8-bit RGBA PNG file; on failure says why.
 std::optional<std::string> WritePicture(const std::filesystem::path& file, const Picture& picture);
+
+// The same for `width` x `height` RGBA pixels, rows from the top. `fast` trades file size for
+// speed, for pictures written while a game runs.
+std::optional<std::string> WriteRgbaPng(const std::filesystem::path& file, int width, int height,
+                                        const std::uint8_t* rgba, bool fast);
 
 }  // namespace engine
