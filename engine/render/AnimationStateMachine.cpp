@@ -151,7 +151,7 @@ void AnimationStateMachine::Bind() {
         const std::vector<State>& states = _layers[l].states;
         for (std::size_t s = 0; s < states.size(); ++s) {
             for (const KeyFrameTrack& track : states[s].tracks) {
-                SceneObject* target = KeyFrameTrack::FindTarget(Object(), track.target);
+                SceneObject* target = track.Resolve(Object());
                 const auto property = KeyFrameTrack::PropertyNamed(track.property);
                 const auto curve = KeyFrameTrack::EaseNamed(track.ease);
                 // Content never gets here with these; tracks written in code may.
@@ -194,12 +194,12 @@ void AnimationStateMachine::Validate(const AnimationStateMachine& machine, Conte
         const std::vector<State>& states = machine._layers[l].states;
         for (std::size_t s = 0; s < states.size(); ++s) {
             for (std::size_t t = 0; t < states[s].tracks.size(); ++t) {
-                const std::string& target = states[s].tracks[t].target;
-                if (KeyFrameTrack::FindTarget(machine.Object(), target)) continue;
-                check.Fail(
-                    "layers/" + std::to_string(l) + "/states/" + std::to_string(s) + "/tracks/" +
-                        std::to_string(t) + "/target",
-                    "no object '" + target + "' below '" + machine.Object().Name() + "' to pose");
+                const KeyFrameTrack& track = states[s].tracks[t];
+                if (track.Resolve(machine.Object())) continue;
+                const SceneObject& root = track.object ? *track.object : machine.Object();
+                check.Fail("layers/" + std::to_string(l) + "/states/" + std::to_string(s) +
+                               "/tracks/" + std::to_string(t) + "/target",
+                           "no object '" + track.target + "' below '" + root.Name() + "' to pose");
             }
         }
     }

@@ -28,11 +28,12 @@ class StateMachineScheduler;
 // part counts the loops). A state ends when its normalised time reaches 1 (within 1e-6 s); the
 // next one starts from 0 in that same advance.
 //
-// A state's optional "tracks" (see KeyFrameTrack) pose its object and the objects below it. Each
-// advance, a layer's current state poses its targets at its normalised time: the fraction of a
-// loop for a looping state, else held at 1 once it has ended; a state that hands over poses at 1
-// first. Only the advance writes transforms, and a state without tracks leaves its targets where
-// the last one put them. A target that does not exist is a load error.
+// A state's optional "tracks" (see KeyFrameTrack) pose its object, the objects below it, or any
+// object of its file named by id. Each advance, a layer's current state poses its targets at its
+// normalised time: the fraction of a loop for a looping state, else held at 1 once it has ended;
+// a state that hands over poses at 1 first. Only the advance writes transforms, and a state
+// without tracks leaves its targets where the last one put them. A target that does not exist is
+// a load error.
 //
 // Disabling the machine pauses it; enabled again, it goes on where it was.
 class AnimationStateMachine : public Behaviour {

@@ -102,6 +102,11 @@ SceneObject* KeyFrameTrack::FindTarget(SceneObject& root, std::string_view targe
     return FindById(root, target);
 }
 
+SceneObject* KeyFrameTrack::Resolve(SceneObject& owner) const {
+    SceneObject* root = object.Raw() ? object.Get() : &owner;
+    return root ? FindTarget(*root, target) : nullptr;
+}
+
 std::optional<KeyFrameTrack::Property> KeyFrameTrack::PropertyNamed(std::string_view name) {
     return Named(properties, name);
 }

@@ -100,7 +100,7 @@ TEST_F(KeyFramesTest, RotationsTurnFromTheRestAndScalesMultiplyIt) {
     EXPECT_THAT(arm->Transform().LocalScale(), ::testing::Eq(Vec3(1.0f, 1.5f, 2.0f)));
 }
 
-TEST_F(KeyFramesTest, TargetsAreThePathsOrIdsBelowTheObjectOrTheObjectItself) {
+TEST_F(KeyFramesTest, TargetsAreThePathsOrIdsBelowTheObjectOrANamedOne) {
     SceneObject& root = world.scene.CreateObject("Root");
     SceneObject& a = world.scene.CreateObject("A", &root);
     SceneObject& b = world.scene.CreateObject("B", &a);
@@ -114,6 +114,17 @@ TEST_F(KeyFramesTest, TargetsAreThePathsOrIdsBelowTheObjectOrTheObjectItself) {
     EXPECT_EQ(KeyFrameTrack::FindTarget(root, "A/"), nullptr);
     EXPECT_EQ(KeyFrameTrack::FindTarget(root, "outside-id"), nullptr);
     EXPECT_EQ(KeyFrameTrack::FindTarget(a, "b-id"), &b);
+
+    KeyFrameTrack track;
+    track.target = "b-id";
+    EXPECT_EQ(track.Resolve(root), &b) << "below the machine's object when no object is named";
+    track.object = Live<SceneObject>(a);
+    EXPECT_EQ(track.Resolve(outside), &b) << "below the named object";
+    track.object = Live<SceneObject>(outside);
+    track.target = "";
+    EXPECT_EQ(track.Resolve(root), &outside) << "an object anywhere in the scene";
+    world.scene.Destroy(outside);
+    EXPECT_EQ(track.Resolve(root), nullptr) << "gone, and not replaced by the machine's object";
 }
 
 TEST_F(KeyFramesTest, PosingAllocatesNothing) {

@@ -230,6 +230,31 @@ TEST_F(RenderContentTest, AnInstancePosesItsOwnObjectsAndLeavesThePrototypeAlone
     EXPECT_EQ(content.ScenePrototype(0).Find("arm")->Transform().LocalPosition().y, 0.0f);
 }
 
+TEST_F(RenderContentTest, ATrackPosesAnObjectOfItsFileAndACloneOfItsSubtreePosesItsOwnCopy) {
+    folder.Write(sceneFile, R"({"objects": [
+        {"id": "a", "behaviours": [{"type": "AnimationStateMachine", "layers": [
+            {"name": "Base", "states": [
+                {"name": "IDLE", "length": 1, "loop": true, "next": ""},
+                {"name": "HIT", "length": 1, "loop": false, "next": "", "tracks": [
+                    {"object": "b", "property": "position",
+                     "keys": [{"time": 0, "value": [0, 1, 0]}]},
+                    {"object": "arm", "property": "position",
+                     "keys": [{"time": 0, "value": [0, 2, 0]}]}]}]}]}],
+         "children": [{"id": "arm", "name": "Arm"}]},
+        {"id": "b"}]})");
+    const Content content = Load();
+    testing_support::RenderWorld world;
+    CloneAll(content.ScenePrototype(0), world.scene);
+    const SceneObject& arm = *world.scene.Find("arm");
+    SceneObject& copy = Clone(*world.scene.Find("a"), world.scene);
+    world.Frame([&] { copy.Get<AnimationStateMachine>()->Play("HIT"); });
+    EXPECT_EQ(world.scene.Find("b")->Transform().LocalPosition().y, 1.0f)
+        << "outside the cloned subtree: the scene's own";
+    EXPECT_EQ(copy.Child(0)->Transform().LocalPosition().y, 2.0f) << "inside it: the copy's";
+    EXPECT_EQ(arm.Transform().LocalPosition().y, 0.0f);
+    EXPECT_EQ(content.ScenePrototype(0).Find("b")->Transform().LocalPosition().y, 0.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KeyFrames, BadRenderContentTest,
     ::testing::Values(
@@ -239,6 +264,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadRender{"TargetOutsideTheObject", sceneFile,
                   Posed(Track("b", "position", R"([{"time": 0, "value": [0, 0, 0]}])")),
                   std::string(track0) + "/target: no object 'b' below 'a' to pose"},
+        BadRender{"NoObjectWithTheId", sceneFile,
+                  Posed(R"({"object": "nobody", "property": "position",
+                            "keys": [{"time": 0, "value": [0, 0, 0]}]})"),
+                  std::string(track0) + "/object: no object with id 'nobody'"},
+        BadRender{"TargetNotBelowTheNamedObject", sceneFile,
+                  Posed(R"({"object": "b", "target": "Arm", "property": "position",
+                            "keys": [{"time": 0, "value": [0, 0, 0]}]})"),
+                  std::string(track0) + "/target: no object 'Arm' below 'b' to pose"},
         BadRender{
             "TimeAfterTheEnd", sceneFile,
             Posed(Track("arm", "scale", R"([{"time": 0, "value": [1, 1, 1]},
