@@ -80,7 +80,11 @@ std::string Escaped(std::string_view text, bool quoting) {
 }  // namespace
 
 std::string Quote(std::string_view text) {
-    return "'" + Escaped(text, true) + "'";
+    // Built by appending: GCC 12 at -O3 wrongly warns (-Wrestrict) about `"'" + std::string`.
+    std::string quoted(1, '\'');
+    quoted += Escaped(text, true);
+    quoted += '\'';
+    return quoted;
 }
 
 std::string OneLine(std::string_view text) {

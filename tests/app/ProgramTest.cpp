@@ -65,7 +65,10 @@ public:
         std::string command = ShellWord(KNITTING_PROGRAM) + " --content " +
                               ShellWord(Content().string()) + " --settings " +
                               ShellWord(File("settings.json").string());
-        for (const std::string& argument : arguments) command += " " + ShellWord(argument);
+        for (const std::string& argument : arguments) {
+            command += ' ';
+            command += ShellWord(argument);
+        }
         command += " >/dev/null 2>" + ShellWord(File("errors").string());
         const int status = std::system(command.c_str());
         errors = ReadFile(File("errors"));

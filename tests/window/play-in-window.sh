@@ -8,6 +8,8 @@ for tool in Xvfb xdotool bc; do
     command -v "$tool" >/dev/null || { echo "play-in-window: skipped, $tool is not installed" >&2; exit 77; }
 done
 knitting=$(realpath "${1:-build/default/app/knitting}")
+# The project's own content, wherever the build folder is.
+content=$(realpath "$(dirname "$0")/../../content")
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1080x1920x24 >"$work/xvfb.log" 2>&1 &
@@ -20,7 +22,7 @@ export DISPLAY=$display SDL_AUDIODRIVER=dummy
 # start delays a click. Each press, move and release takes a frame. The pauses between them are
 # stretched, since a busy machine can draw the window below real time and the game waits for
 # what it shows, never the other way round.
-"$knitting" --autoplay --record "$work/autoplay.txt" --screen 540x960 \
+"$knitting" --content "$content" --autoplay --record "$work/autoplay.txt" --screen 540x960 \
     --settings "$work/autoplay.json" --timeline ""
 clicks=$(awk -v stretch=1.5 -v frame="$(echo 'scale=4; 2/60' | bc)" '
     $1 == "frames" { printf "sleep %.4f ", $2 * stretch / 60 }
@@ -28,7 +30,7 @@ clicks=$(awk -v stretch=1.5 -v frame="$(echo 'scale=4; 2/60' | bc)" '
     $1 == "move"   { printf "mousemove --window %%1 %d %d sleep %s ", $2, 960 - $3, frame }
     $1 == "release" { printf "mouseup 1 sleep %s ", frame }' "$work/autoplay.txt")
 
-"$knitting" --window --record "$work/played.txt" --settings "$work/window.json" \
+"$knitting" --content "$content" --window --record "$work/played.txt" --settings "$work/window.json" \
     --timeline "$work/window.jsonl" &
 game=$!
 for _ in $(seq 50); do
@@ -41,7 +43,7 @@ done
 xdotool search --name Knitting $clicks sleep 1 key --window %1 Escape
 wait $game
 
-"$knitting" --script "$work/played.txt" --screen 540x960 --settings "$work/replay.json" \
+"$knitting" --content "$content" --script "$work/played.txt" --screen 540x960 --settings "$work/replay.json" \
     --timeline "$work/replay.jsonl"
 grep -q '"FinishState"' "$work/window.jsonl" || { echo "play-in-window: the level did not finish" >&2; exit 1; }
 # The replay runs a second past the last step, so the window's timeline is where it begins.
